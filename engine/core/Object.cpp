@@ -1,0 +1,65 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+struct Registry {
+    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null handle
+    std::vector<uint32_t> free;
+    size_t live = 0;
+
+    ObjectId Add(Object* o) {
+        uint32_t index;
+        if (!free.empty()) {
+            index = free.back();
+            free.pop_back();
+        } else {
+            index = static_cast<uint32_t>(slots.size());
+            slots.push_back({});
+        }
+        slots[index].object = o;
+        ++live;
+        return {index, slots[index].generation};
+    }
+    void Remove(ObjectId id) {
+        Slot& s = slots[id.index];
+        s.object = nullptr;
+        ++s.generation;
+        free.push_back(id.index);
+        --live;
+    }
+};
+
+Registry& registry() {
+    // Never destroyed: objects owned by statics may outlive any exit order.
+    static Registry* r = new Registry;
+    return *r;
+}
+
+}  // namespace
+
+Object::Object() : id_(registry().Add(this)) {}
+Object::Object(const Object&) : id_(registry().Add(this)) {}
+Object::~Object() {
+    registry().Remove(id_);
+}
+
+Object* Object::Find(ObjectId id) {
+    Registry& r = registry();
+    if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
+    const Slot& s = r.slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+size_t Object::LiveCount() {
+    return registry().live;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// The platform services the engine and the game reach through narrow
+// interfaces. The runner (desktop, web, headless or a test) owns the real or
+// fake implementations and hands the engine this table of pointers.
+#pragma once
+
+#include "engine/platform/IClock.h"
+#include "engine/platform/ILinkOpener.h"
+#include "engine/platform/ILog.h"
+#include "engine/platform/INetwork.h"
+#include "engine/platform/IPreferenceStore.h"
+#include "engine/platform/IRandom.h"
+#include "engine/platform/ITextResources.h"
+
+namespace engine {
+
+struct Services {
+    IPreferenceStore* prefs = nullptr;
+    ILog* log = nullptr;
+    IRandom* random = nullptr;
+    IClock* clock = nullptr;
+    INetwork* network = nullptr;
+    ILinkOpener* links = nullptr;
+    ITextResources* text = nullptr;
+};
+
+}  // namespace engine

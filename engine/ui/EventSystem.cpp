@@ -1,0 +1,133 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+
+template <class Handler>
+GameObject* HandlerObject(GameObject* from) {
+    for (GameObject* o = from; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+
+template <class Handler, class Fn>
+void Send(GameObject* target, Fn&& fn) {
+    if (!target) return;
+    const ObjectId id = target->id();
+    // Collect first: a handler may add or remove components.
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : target->components())
+        if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled())
+            handlers.emplace_back(c.get());
+    for (auto& h : handlers) {
+        if (!Object::Find(id)) return;
+        if (Component* c = h.get(); c && c->isActiveAndEnabled()) fn(*dynamic_cast<Handler*>(c));
+    }
+}
+
+}  // namespace
+
+void EventSystem::ForEachInDrawOrder(const std::function<void(GameObject&)>& fn) const {
+    std::vector<std::pair<int, GameObject*>> canvases;
+    auto addRoots = [&](const Scene& s) {
+        for (int i = 0; i < s.rootCount(); ++i)
+            if (const Canvas* c = s.root(i)->GetComponent<Canvas>())
+                canvases.emplace_back(c->sortingOrder, s.root(i));
+    };
+    for (const auto& s : engine_.scenes()) addRoots(*s);
+    addRoots(const_cast<Engine&>(engine_).persistentScene());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeSelf() || o.destroying()) return;
+        fn(o);
+        for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+    };
+    for (auto& [order, root] : canvases) visit(*root);
+}
+
+Graphic* EventSystem::Raycast(Vec3 world) const {
+    Graphic* top = nullptr;
+    ForEachInDrawOrder([&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->enabled() || !g->raycastTarget()) continue;
+            const Vec3 local = o.transform()->worldMatrix().Inverse().Apply(world);
+            if (o.transform()->rect().Contains(local.xy())) top = g;
+        }
+    });
+    return top;
+}
+
+GameObject* EventSystem::hovered() const {
+    return hoverChain_.empty() ? nullptr : hoverChain_.front().get();
+}
+
+GameObject* EventSystem::pressed() const {
+    return press_.get();
+}
+
+void EventSystem::UpdateHover(GameObject* over, const PointerEventData& e) {
+    std::vector<Ref<GameObject>> chain;
+    for (GameObject* o = over; o; o = o->parent()) chain.emplace_back(o);
+    auto contains = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& r) {
+        return std::find(list.begin(), list.end(), r) != list.end();
+    };
+    const std::vector<Ref<GameObject>> old = hoverChain_;
+    hoverChain_ = chain;
+    for (const auto& r : old)
+        if (!contains(chain, r))
+            Send<IPointerExitHandler>(r.get(), [&](auto& h) { h.OnPointerExit(e); });
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (!contains(old, *it))
+            Send<IPointerEnterHandler>(it->get(), [&](auto& h) { h.OnPointerEnter(e); });
+}
+
+void EventSystem::PointerDown(Vec3 world) {
+    const PointerEventData e{world, 0};
+    Graphic* hit = Raycast(world);
+    GameObject* over = hit ? hit->gameObject() : nullptr;
+    UpdateHover(over, e);
+    GameObject* target = HandlerObject<IPointerDownHandler>(over);
+    if (!target) target = HandlerObject<IPointerClickHandler>(over);
+    press_ = target;
+    down_ = true;
+    Send<IPointerDownHandler>(target, [&](auto& h) { h.OnPointerDown(e); });
+}
+
+void EventSystem::PointerMove(Vec3 world) {
+    const PointerEventData e{world, 0};
+    Graphic* hit = Raycast(world);
+    UpdateHover(hit ? hit->gameObject() : nullptr, e);
+}
+
+void EventSystem::PointerUp(Vec3 world) {
+    const PointerEventData e{world, 0};
+    if (!down_) return;
+    down_ = false;
+    GameObject* pressedObj = press_.get();
+    press_.reset();
+    Send<IPointerUpHandler>(pressedObj, [&](auto& h) { h.OnPointerUp(e); });
+    Graphic* hit = Raycast(world);
+    GameObject* over = hit ? hit->gameObject() : nullptr;
+    GameObject* clickTarget = HandlerObject<IPointerClickHandler>(over);
+    if (pressedObj && clickTarget &&
+        (clickTarget == pressedObj ||
+         HandlerObject<IPointerClickHandler>(pressedObj) == clickTarget))
+        Send<IPointerClickHandler>(clickTarget, [&](auto& h) { h.OnPointerClick(e); });
+    if (touchMode)
+        UpdateHover(nullptr, e);
+    else
+        UpdateHover(over, e);
+}
+
+}  // namespace engine
