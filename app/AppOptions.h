@@ -1,0 +1,23 @@
+// Start-up options shared by the desktop, headless and bot modes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+    std::string dataDir;    // empty: $XDG_DATA_HOME/perch (or ~/.local/share/perch)
+    std::string levelsDir;  // empty: the shipped level files
+    uint64_t seed = 1;      // the one random generator's seed
+    std::optional<int> level;  // developer start: this level index, as if it were stored
+    std::string screenshot;    // write a PNG of the frame after `frames` frames, then quit
+    int frames = 1;
+    int width = 540, height = 960;  // window size in pixels
+    bool headless = false;
+    bool control = false;  // headless: speak the control protocol on stdin/stdout
+    bool bot = false;      // headless: play levels with the solver
+    int botFrom = 0, botTo = 299;  // level indices the bot plays
+};
+
+// Parses the command line; on a bad option returns nothing and writes why to `error`.
+std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error);
