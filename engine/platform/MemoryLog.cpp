@@ -1,0 +1,46 @@
+#include "engine/platform/MemoryLog.h"
+
+namespace engine {
+
+void MemoryLog::Write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(LogLine{next_++, level, std::string(text)});
+}
+
+std::vector<LogLine> MemoryLog::Lines(std::size_t from) const {
+    std::lock_guard lock(mutex_);
+    std::vector<LogLine> out;
+    for (const LogLine& line : lines_) {
+        if (line.index >= from) out.push_back(line);
+    }
+    return out;
+}
+
+std::size_t MemoryLog::NextIndex() const {
+    std::lock_guard lock(mutex_);
+    return next_;
+}
+
+std::size_t MemoryLog::Count(std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const LogLine& line : lines_) {
+        if (line.text == text) ++n;
+    }
+    return n;
+}
+
+bool MemoryLog::Contains(std::string_view fragment) const {
+    std::lock_guard lock(mutex_);
+    for (const LogLine& line : lines_) {
+        if (line.text.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void MemoryLog::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+}  // namespace engine

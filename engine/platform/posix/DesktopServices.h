@@ -1,0 +1,53 @@
+// The real platform services of the desktop (and of the headless app when it
+// keeps its data on disk): console log, the JSON file store in the data
+// folder, the system clock, the machine's interfaces, xdg-open and the asset
+// files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "engine/platform/ConsoleLog.h"
+#include "engine/platform/FileTextResources.h"
+#include "engine/platform/SeededRandom.h"
+#include "engine/platform/Services.h"
+#include "engine/platform/SystemClock.h"
+#include "engine/platform/posix/DataFolder.h"
+#include "engine/platform/posix/InterfaceNetwork.h"
+#include "engine/platform/posix/JsonFilePreferenceStore.h"
+#include "engine/platform/posix/XdgLinkOpener.h"
+
+namespace engine {
+
+struct DesktopServicesOptions {
+    std::filesystem::path dataFolder = DefaultDataFolder();  // --data-dir
+    std::filesystem::path levelsFolder;                      // --levels; empty: the assets
+    std::filesystem::path assetsRoot = FileTextResources::DefaultRoot();
+    std::optional<std::uint64_t> seed;  // a fresh seed when absent
+    bool keepLogLines = false;          // for the control protocol
+};
+
+class DesktopServices {
+public:
+    explicit DesktopServices(const DesktopServicesOptions& options = {})
+        : log(stderr, options.keepLogLines),
+          prefs(JsonFileStoreOptions{.folder = options.dataFolder, .log = &log}),
+          random(options.seed.value_or(SeededRandom::FreshSeed())),
+          links(&log),
+          text(options.assetsRoot, options.levelsFolder) {}
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    ConsoleLog log;
+    JsonFilePreferenceStore prefs;
+    SeededRandom random;
+    SystemClock clock;
+    InterfaceNetwork network;
+    XdgLinkOpener links;
+    FileTextResources text;
+
+    Services services() { return Services{&prefs, &log, &random, &clock, &network, &links, &text}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+// Kills a process that keeps rewriting the store at random moments, over and
+// over, and checks after every kill that the store on disk reads whole: each
+// key holds the value of the last round or the one before, and nothing the
+// writer was told is on disk has been lost.
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/MemoryLog.h"
+#include "engine/platform/PreferenceJson.h"
+#include "engine/platform/posix/AtomicFile.h"
+#include "engine/platform/posix/JsonFilePreferenceStore.h"
+#include "tests/engine/platform/ChildProcess.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 100;  // sanitized helpers start slowly
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kKills = 100;
+#else
+constexpr int kKills = 300;
+#endif
+#else
+constexpr int kKills = 300;
+#endif
+
+int LastAck(const std::string& output) {
+    int last = 0;
+    std::size_t at = 0;
+    while ((at = output.find("ack ", at)) != std::string::npos) {
+        last = std::stoi(output.substr(at + 4));
+        at += 4;
+    }
+    return last;
+}
+
+TEST(PreferenceKillTest, AKilledWriterNeverLeavesAHalfWrittenOrOlderStore) {
+    perch_test::TempFolder folder;
+    std::mt19937 timing(12345);
+    std::uniform_int_distribution<int> delayMicros(500, 12000);
+    int counter = 0;
+    int kills = 0;
+    for (int round = 0; round < kKills; ++round) {
+        perch_test::ChildProcess writer("prefs_helper", {"churn", folder.path().string()});
+        ASSERT_TRUE(writer.started());
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(timing)));
+        writer.Kill();
+        const int status = writer.Wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        ++kills;
+        const int acked = LastAck(writer.ReadAll());
+
+        MemoryLog log;
+        JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = folder.path(), .log = &log});
+        ASSERT_TRUE(log.Lines().empty()) << "after kill " << round << ": " << log.Lines()[0].text;
+        const int now = store.GetInt("counter");
+        ASSERT_GE(now, counter) << "a kill lost a stored round";
+        ASSERT_GE(now, acked) << "a round the writer saw on disk is gone";
+        ASSERT_LE(now, std::max(acked, counter) + 4);
+        if (now > 0) {
+            const int a = store.GetInt("a");
+            const float b = store.GetFloat("b");
+            const std::string s = store.GetString("s");
+            ASSERT_TRUE(a == now || a == now + 1) << a << " vs " << now;
+            ASSERT_TRUE(b == now + 0.5f || b == now + 1.5f) << b << " vs " << now;
+            ASSERT_TRUE(s == "v" + std::to_string(now) || s == "v" + std::to_string(now + 1)) << s;
+        }
+        std::string backup, error;
+        if (ReadWholeFile(store.backupFile(), backup, error)) {
+            const PreferenceParse parsed = ParsePreferences(backup);
+            ASSERT_TRUE(parsed.ok() && parsed.skipped.empty()) << parsed.error;
+        }
+        counter = now;
+    }
+    EXPECT_EQ(kills, kKills);
+    // The kills must have landed while rounds were being written, not only
+    // before the writer got going.
+    EXPECT_GT(counter, kKills / 2);
+}
+
+}  // namespace
+}  // namespace engine
