@@ -1,7 +1,32 @@
-// Placeholder entry until the game scene lands: prints how to run the tests.
+// Perch's entry point: the desktop window by default, or the headless game
+// (--headless), optionally driven by the control protocol (--control) or by
+// the level bot (--bot).
 #include <cstdio>
+#include <string>
 
-int main() {
-    std::puts("perch: the game scene is not built yet; run scripts/test");
-    return 0;
+#include "app/AppOptions.h"
+#include "app/Headless.h"
+
+#ifdef PERCH_HAS_DESKTOP
+#include "app/DesktopApp.h"
+#endif
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<AppOptions> options = ParseAppOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "perch: %s\n", error.c_str());
+        std::fprintf(stderr,
+                     "usage: perch [--headless [--control | --bot [--from I] [--to J]]] "
+                     "[--data-dir DIR] [--levels DIR] [--seed N] [--level N] [--size WxH] "
+                     "[--screenshot FILE --frames N]\n");
+        return 2;
+    }
+    if (options->headless) return RunHeadless(*options);
+#ifdef PERCH_HAS_DESKTOP
+    return RunDesktop(*options);
+#else
+    std::fprintf(stderr, "perch: this build has no window; starting headless\n");
+    return RunHeadless(*options);
+#endif
 }

@@ -1,0 +1,97 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
+    AppOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](auto& out) {
+            std::string_view v;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out)) {
+                error = std::string(a) + " takes a whole number, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--control") {
+            o.control = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--levels") {
+            if (!value(v)) return std::nullopt;
+            o.levelsDir = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--seed") {
+            if (!number(o.seed)) return std::nullopt;
+        } else if (a == "--level") {
+            int n = 0;
+            if (!number(n)) return std::nullopt;
+            if (n < 0) {
+                error = "--level takes a level index of 0 or more";
+                return std::nullopt;
+            }
+            o.level = n;
+        } else if (a == "--frames") {
+            if (!number(o.frames)) return std::nullopt;
+            if (o.frames < 1) {
+                error = "--frames takes a count of 1 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
+                !ParseNumber(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1) {
+                error = "--size takes WIDTHxHEIGHT in pixels, like 540x960";
+                return std::nullopt;
+            }
+        } else if (a == "--from") {
+            if (!number(o.botFrom)) return std::nullopt;
+        } else if (a == "--to") {
+            if (!number(o.botTo)) return std::nullopt;
+        } else {
+            error = "unknown option " + std::string(a);
+            return std::nullopt;
+        }
+    }
+    if ((o.control || o.bot) && !o.headless) o.headless = true;
+    if (o.control && o.bot) {
+        error = "--control and --bot cannot run together";
+        return std::nullopt;
+    }
+    if (o.botFrom < 0 || o.botTo < o.botFrom) {
+        error = "--from and --to take level indices with from <= to";
+        return std::nullopt;
+    }
+    return o;
+}
