@@ -1,0 +1,79 @@
+// Every sprite name the game scene puts on an image, in one place: the
+// renderer's procedural art draws each of these names, and nothing else asks
+// for a sprite. Sizes are the rectangles the scene gives them, in UI units.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace game::sprites {
+
+// Board backgrounds (full screen, 1080 x 1920), in the shop's order; 006 is in use on a fresh
+// start.
+inline constexpr std::array<std::string_view, 6> kBackgrounds = {
+    "bg/BackGround_001", "bg/BackGround_002", "bg/BackGround_003",
+    "bg/BackGround_004", "bg/BackGround_005", "bg/BackGround_006"};
+inline constexpr std::string_view kBackgroundDefault = "bg/BackGround_006";
+
+// Branch styles, in the shop's order; 001 is in use on a fresh start. Drawn in
+// the branch's 430 x 160 rectangle: the twig runs along the bottom 40 units and
+// grows from the left edge (the right column mirrors the whole branch); the
+// rest of the rectangle stays clear for the birds standing on it.
+inline constexpr std::array<std::string_view, 6> kBranches = {
+    "branch/Stack_001", "branch/Stack_002", "branch/Stack_003",
+    "branch/Stack_004", "branch/Stack_005", "branch/Stack_006"};
+inline constexpr std::string_view kBranchDefault = "branch/Stack_001";
+
+// Icons on the round buttons (about 100 x 100 inside a 170 x 170 button).
+inline constexpr std::string_view kIconUndo = "icon/undo";
+inline constexpr std::string_view kIconAddBranch = "icon/add_branch";
+inline constexpr std::string_view kIconRestart = "icon/restart";
+inline constexpr std::string_view kIconSkip = "icon/skip";
+inline constexpr std::string_view kIconRemoveFog = "icon/remove_fog";
+inline constexpr std::string_view kIconSettings = "icon/settings";
+inline constexpr std::string_view kIconShop = "icon/shop";
+inline constexpr std::string_view kIconDeveloper = "icon/developer";
+
+// Widgets.
+inline constexpr std::string_view kButtonRound = "ui/button_round";  // 170 x 170
+inline constexpr std::string_view kButtonWide = "ui/button_wide";    // primary, 420 x 140
+inline constexpr std::string_view kBadge = "ui/badge";               // stock count, 64 x 64
+inline constexpr std::string_view kAds = "ui/ads";                   // play triangle, 64 x 64
+inline constexpr std::string_view kPanel = "ui/panel";               // rounded card
+inline constexpr std::string_view kDim = "ui/dim";                   // full-screen dimmer
+inline constexpr std::string_view kTopBar = "ui/top_bar";            // 1080 x 140
+inline constexpr std::string_view kInputField = "ui/input_field";    // 300 x 90
+inline constexpr std::string_view kLight = "ui/light";               // glow behind the x2 button
+inline constexpr std::string_view kLoadingBar = "ui/loading_bar";    // 700 x 40 frame
+inline constexpr std::string_view kLoadingFill = "ui/loading_fill";  // its filled part
+inline constexpr std::string_view kLogo = "ui/logo";                 // 700 x 300
+inline constexpr std::string_view kNoInternet = "ui/no_internet";    // 600 x 160 notice
+
+// Game pieces.
+inline constexpr std::string_view kCoin = "coin";        // 80 x 80
+inline constexpr std::string_view kHand = "hand";        // 160 x 160, pointing up-left
+inline constexpr std::string_view kFog = "fog";          // 170 x 170 cloud over a bird
+inline constexpr std::string_view kSparkle = "sparkle";  // 220 x 220 ring around a leaving bird
+
+// Every name above, for the art's coverage check.
+inline constexpr std::array<std::string_view, 37> kAll = {kBackgrounds[0], kBackgrounds[1],
+                                                          kBackgrounds[2], kBackgrounds[3],
+                                                          kBackgrounds[4], kBackgrounds[5],
+                                                          kBranches[0],    kBranches[1],
+                                                          kBranches[2],    kBranches[3],
+                                                          kBranches[4],    kBranches[5],
+                                                          kIconUndo,       kIconAddBranch,
+                                                          kIconRestart,    kIconSkip,
+                                                          kIconRemoveFog,  kIconSettings,
+                                                          kIconShop,       kIconDeveloper,
+                                                          kButtonRound,    kButtonWide,
+                                                          kBadge,          kAds,
+                                                          kPanel,          kDim,
+                                                          kTopBar,         kInputField,
+                                                          kLight,          kLoadingBar,
+                                                          kLoadingFill,    kLogo,
+                                                          kNoInternet,     kCoin,
+                                                          kHand,           kFog,
+                                                          kSparkle};
+
+}  // namespace game::sprites
