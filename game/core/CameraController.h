@@ -1,0 +1,33 @@
+// Fits the board to the screen once, on its first frame: on screens narrower
+// than the design aspect it widens the camera's vertical field of view in
+// proportion, so the whole board stays in view. A later change of the screen
+// size does not refit.
+#pragma once
+
+#include "engine/core/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+class CameraController : public engine::ComponentOf<CameraController> {
+public:
+    const char* typeName() const override { return "CameraController"; }
+
+    // The field of view, in degrees, on every screen at least 0.95 times as
+    // wide (for its height) as the design screen.
+    float SizeSample = 65;
+    int SizeWidthScreen = 1080;
+    int SizeHeightScreen = 1920;
+    engine::Ref<engine::Camera> cam;
+
+    void Start() override;
+
+    // The field of view for a screen of this many pixels.
+    float FittedFieldOfView(int screenWidth, int screenHeight) const;
+
+    // Past this a perspective view turns inside out; very thin windows stop here.
+    static constexpr float kWidestFieldOfView = 170;
+};
+
+}  // namespace game
