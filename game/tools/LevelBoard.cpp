@@ -26,6 +26,20 @@ LevelBoard::LevelBoard(std::vector<std::vector<int>> branches, PlayRules rules)
     for (int i = 0; i < BranchCount(); ++i) ApplyFogRule(i);
 }
 
+LevelBoard::LevelBoard(std::vector<std::vector<int>> branches, std::vector<int> covered,
+                       PlayRules rules)
+    : rules_(rules), branches_(std::move(branches)) {
+    for (auto& branch : branches_) {
+        if (branch.size() > static_cast<size_t>(kPerches)) branch.resize(kPerches);
+    }
+    covered_.assign(branches_.size(), 0);
+    if (rules_ != PlayRules::Fog) return;
+    for (size_t i = 0; i < branches_.size() && i < covered.size(); ++i) {
+        const int most = std::max(0, static_cast<int>(branches_[i].size()) - 1);
+        covered_[i] = std::clamp(covered[i], 0, most);
+    }
+}
+
 void LevelBoard::ApplyFogRule(int index) {
     if (rules_ != PlayRules::Fog) return;
     const auto& branch = branches_[index];

@@ -38,6 +38,10 @@ public:
     // Any board, each branch bottom first (at most four birds each). Under fog
     // rules the fog rule is applied to every branch, as the level setup does.
     LevelBoard(std::vector<std::vector<int>> branches, PlayRules rules);
+    // A board in play, with the fog as it lies: covered[i] of branch i's lowest
+    // birds are covered (clamped so the top bird is always uncovered; ignored
+    // under classic rules, and missing entries count as 0).
+    LevelBoard(std::vector<std::vector<int>> branches, std::vector<int> covered, PlayRules rules);
 
     PlayRules rules() const { return rules_; }
     int BranchCount() const { return static_cast<int>(branches_.size()); }
