@@ -1,10 +1,13 @@
 #include "engine/platform/posix/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -50,15 +53,18 @@ std::string SyncFolder(const std::filesystem::path& folder) {
     return error;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+// Each process writes its own temporary files, so two copies of the game
+// sharing a data folder never rename each other's half-written file.
+std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
     std::filesystem::path out = file;
-    out += suffix;
+    out += kTemporaryMark;
+    out += std::to_string(::getpid());
     return out;
 }
 
 // Makes `backup` hold what `target` holds now, atomically.
 std::string KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup) {
-    const std::filesystem::path staging = WithSuffix(backup, ".tmp");
+    const std::filesystem::path staging = TemporaryFor(backup);
     ::unlink(staging.c_str());
     if (::link(target.c_str(), staging.c_str()) != 0) {
         if (errno == ENOENT) return {};  // nothing to keep yet
@@ -97,7 +103,7 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::st
 
 std::string ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text,
                                   const std::filesystem::path& backup) {
-    const std::filesystem::path temp = WithSuffix(target, ".tmp");
+    const std::filesystem::path temp = TemporaryFor(target);
     if (std::string failed = WriteSynced(temp, text); !failed.empty()) {
         ::unlink(temp.c_str());
         return failed;
@@ -116,6 +122,23 @@ std::string ReplaceFileAtomically(const std::filesystem::path& target, std::stri
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     return SyncFolder(folder);
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = item.path().filename().string();
+        const std::size_t mark = name.rfind(kTemporaryMark);
+        if (mark == std::string::npos) continue;
+        const char* digits = name.c_str() + mark + std::strlen(kTemporaryMark);
+        const char* end = name.c_str() + name.size();
+        long pid = 0;
+        const auto parsed = std::from_chars(digits, end, pid);
+        if (parsed.ec != std::errc() || parsed.ptr != end || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            ::unlink(item.path().c_str());
+        }
+    }
 }
 
 }  // namespace engine

@@ -16,6 +16,13 @@ namespace engine {
 std::string ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text,
                                   const std::filesystem::path& backup = {});
 
+// What marks a temporary file: "<file>.tmp-<pid>".
+inline constexpr const char* kTemporaryMark = ".tmp-";
+
+// Removes the temporary files that processes which no longer run (killed
+// mid-write) left in `folder`.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 // Reads a whole file; false (with `error`) when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error);
 

@@ -49,6 +49,7 @@ void JsonFilePreferenceStore::Load() {
         LogTo(log_, LogLevel::Error,
               "[Prefs] cannot create the data folder " + folder_.string() + ": " + ec.message());
     }
+    RemoveStaleTemporaries(folder_);
     std::string why;
     if (std::filesystem::exists(file_, ec)) {
         if (LoadFrom(file_, why)) return;

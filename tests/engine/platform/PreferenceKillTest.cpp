@@ -78,6 +78,12 @@ TEST(PreferenceKillTest, AKilledWriterNeverLeavesAHalfWrittenOrOlderStore) {
         counter = now;
     }
     EXPECT_EQ(kills, kKills);
+    // Killed writers leave temporary files; the next start clears them.
+    int leftovers = 0;
+    for (const auto& item : std::filesystem::directory_iterator(folder.path())) {
+        leftovers += item.path().filename().string().find(kTemporaryMark) != std::string::npos;
+    }
+    EXPECT_LE(leftovers, 2);
     // The kills must have landed while rounds were being written, not only
     // before the writer got going.
     EXPECT_GT(counter, kKills / 2);
