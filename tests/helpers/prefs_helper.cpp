@@ -1,7 +1,8 @@
 // A second process for the preference store tests.
 //   prefs_helper write DIR   stores a fixed set of typed values and exits
 //   prefs_helper dump DIR    prints every entry as "key<TAB>type<TAB>value"
-//   prefs_helper churn DIR   rewrites the keys a, b, s and counter round after
+//   prefs_helper churn DIR   prints "ready" once the store is loaded, then
+//                            rewrites the keys a, b, s and counter round after
 //                            round until it is killed; every fourth round it
 //                            waits for the disk and prints "ack N"
 #include <unistd.h>
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "churn") {
+        Say("ready");
         for (int round = store.GetInt("counter") + 1;; ++round) {
             store.SetInt("a", round);
             store.SetFloat("b", static_cast<float>(round) + 0.5f);

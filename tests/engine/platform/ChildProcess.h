@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,22 @@ public:
         waited_ = true;
         return status;
     }
+    // Reads until the helper's output holds `wanted`; false when it ended
+    // first. What was read stays for ReadAll.
+    bool WaitFor(const std::string& wanted) {
+        char buffer[4096];
+        while (read_.find(wanted) == std::string::npos) {
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            read_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
     // Everything the helper wrote; call after it ended.
     std::string ReadAll() {
-        std::string text;
+        std::string text = std::move(read_);
+        read_.clear();
         char buffer[4096];
         ssize_t n;
         while ((n = ::read(out_, buffer, sizeof buffer)) > 0) text.append(buffer, n);
@@ -68,6 +82,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     bool waited_ = false;
+    std::string read_;
 };
 
 }  // namespace perch_test

@@ -42,12 +42,19 @@ int LastAck(const std::string& output) {
 TEST(PreferenceKillTest, AKilledWriterNeverLeavesAHalfWrittenOrOlderStore) {
     perch_test::TempFolder folder;
     std::mt19937 timing(12345);
-    std::uniform_int_distribution<int> delayMicros(500, 12000);
+    std::uniform_int_distribution<int> delayMicros(0, 8000);
     int counter = 0;
     int kills = 0;
     for (int round = 0; round < kKills; ++round) {
         perch_test::ChildProcess writer("prefs_helper", {"churn", folder.path().string()});
         ASSERT_TRUE(writer.started());
+        // Loading only reads; the kills that matter come while it writes.
+        ASSERT_TRUE(writer.WaitFor("ready\n"));
+        // Every tenth writer first gets a round onto the disk, so the run
+        // makes progress however slow the disk is.
+        if (round % 10 == 0) {
+            ASSERT_TRUE(writer.WaitFor("ack "));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(timing)));
         writer.Kill();
         const int status = writer.Wait();
@@ -84,9 +91,8 @@ TEST(PreferenceKillTest, AKilledWriterNeverLeavesAHalfWrittenOrOlderStore) {
         leftovers += item.path().filename().string().find(kTemporaryMark) != std::string::npos;
     }
     EXPECT_LE(leftovers, 2);
-    // The kills must have landed while rounds were being written, not only
-    // before the writer got going.
-    EXPECT_GT(counter, kKills / 2);
+    // The kills must have landed while rounds were being written.
+    EXPECT_GE(counter, 4 * (kKills / 10));
 }
 
 }  // namespace
