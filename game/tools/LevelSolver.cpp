@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <queue>
 
@@ -20,13 +21,22 @@ constexpr Code kTypesMask = 0xFFFF;
 constexpr int kPerches = LevelBoard::kPerches;
 constexpr int kMaxBranches = LevelSolver::kMaxBranches;
 constexpr int kTypeSlots = LevelSolver::kMaxType + 1;
+constexpr int kMaxWords = (kMaxBranches * kCodeBits + 63) / 64;
 
-using Board = std::array<Code, kMaxBranches>;
+// Plain arrays on the hot paths: the tests run the solver in unoptimised
+// builds, where every std::array access is a function call.
+struct Board {
+    Code branch[kMaxBranches];
+    Code& operator[](int i) { return branch[i]; }
+    Code operator[](int i) const { return branch[i]; }
+    bool operator==(const Board& other) const {
+        return std::memcmp(branch, other.branch, sizeof branch) == 0;
+    }
+};
 
+// Perches fill from the bottom, so the length is the count of used slots.
 int LengthOf(Code c) {
-    int n = 0;
-    while (n < kPerches && ((c >> (4 * n)) & 0xF) != 0) ++n;
-    return n;
+    return ((c & 0xF) != 0) + ((c & 0xF0) != 0) + ((c & 0xF00) != 0) + ((c & 0xF000) != 0);
 }
 int TypeAt(Code c, int perch) {
     return static_cast<int>((c >> (4 * perch)) & 0xF) - 1;
@@ -75,50 +85,74 @@ Code Land(Code c, int type, int count) {
     return c;
 }
 
-// Counts departures that must happen, no two of which can share a move. A run
-// that is not a branch's bottom must fly: its uncovered birds in one move at
-// best, but each covered bird only once it is the top, in a move of its own.
-// A bottom run may stay as the place its type completes, provided its bottom
-// bird is uncovered by then, so the birds above that bird must leave; any
-// bottom run beyond the completions its type has left must fly too, which
-// costs exactly one move more than staying.
+// The bound counts departures that must happen, no two of which can share a
+// move. A run that is not a branch's bottom must fly: its uncovered birds in
+// one move at best, but each covered bird only once it is the top, in a move
+// of its own. A bottom run may stay as the place its type completes, provided
+// its bottom bird is uncovered by then, so the birds above that bird must
+// leave; any bottom run beyond the completions its type has left must fly
+// too, which costs exactly one move more than staying.
+//
+// The part of the bound that belongs to one branch: its runs' departures, its
+// bottom type (-1 when empty) and the birds of each type it holds.
+struct BranchCost {
+    int departures = 0;
+    int bottom = -1;
+};
+
+BranchCost CostOf(Code c) {
+    BranchCost cost;
+    if (c == 0) return cost;
+    const int length = LengthOf(c);
+    const int covered = CoveredOf(c);
+    cost.bottom = TypeAt(c, 0);
+    int start = 0;
+    while (start < length) {
+        const int type = TypeAt(c, start);
+        int end = start + 1;
+        while (end < length && TypeAt(c, end) == type) ++end;
+        const int hiddenEnd = end < covered ? end : covered;
+        const int hidden = hiddenEnd > start ? hiddenEnd - start : 0;
+        const int shown = end - start - hidden;
+        if (start > 0) {
+            cost.departures += hidden + (shown > 0 ? 1 : 0);
+        } else if (hidden > 0) {
+            cost.departures += hidden - 1 + (shown > 0 ? 1 : 0);
+        }
+        start = end;
+    }
+    return cost;
+}
+
+// The bottom runs of a type that cannot all stay: count / 4 of them may.
+int ExtraBottoms(int bottoms, int count) {
+    const int extra = bottoms - count / kPerches;
+    return extra > 0 ? extra : 0;
+}
+
 int LowerBoundOf(const Board& board, int n) {
-    std::array<int, kTypeSlots> count{};
-    std::array<int, kTypeSlots> bottoms{};
+    int count[kTypeSlots] = {};
+    int bottoms[kTypeSlots] = {};
     int bound = 0;
     for (int i = 0; i < n; ++i) {
-        const Code c = board[i];
-        if (c == 0) continue;
+        const Code c = board.branch[i];
         const int length = LengthOf(c);
-        const int covered = CoveredOf(c);
-        int start = 0;
-        while (start < length) {
-            const int type = TypeAt(c, start);
-            int end = start + 1;
-            while (end < length && TypeAt(c, end) == type) ++end;
-            count[type] += end - start;
-            const int hidden = std::max(0, std::min(end, covered) - start);
-            const int shown = end - start - hidden;
-            if (start > 0) {
-                bound += hidden + (shown > 0 ? 1 : 0);
-            } else {
-                ++bottoms[type];
-                if (hidden > 0) bound += hidden - 1 + (shown > 0 ? 1 : 0);
-            }
-            start = end;
-        }
+        for (int k = 0; k < length; ++k) ++count[TypeAt(c, k)];
+        const BranchCost cost = CostOf(c);
+        bound += cost.departures;
+        if (cost.bottom >= 0) ++bottoms[cost.bottom];
     }
-    // Each type completes count / 4 branches; its other bottom runs must fly.
-    for (int t = 0; t < kTypeSlots; ++t) bound += std::max(0, bottoms[t] - count[t] / kPerches);
+    for (int t = 0; t < kTypeSlots; ++t) bound += ExtraBottoms(bottoms[t], count[t]);
     return bound;
 }
 
 void SortBoard(Board& board, int n) {
+    Code* b = board.branch;
     for (int i = 1; i < n; ++i) {
-        const Code c = board[i];
+        const Code c = b[i];
         int j = i;
-        for (; j > 0 && board[j - 1] > c; --j) board[j] = board[j - 1];
-        board[j] = c;
+        for (; j > 0 && b[j - 1] > c; --j) b[j] = b[j - 1];
+        b[j] = c;
     }
 }
 
@@ -192,9 +226,13 @@ private:
     void Push(std::uint32_t node) { open_.push(Priority(node) << 32 | (0xFFFFFFFFu - node)); }
 
     bool Expand(std::uint32_t node, const Board& board) {
-        std::array<int, kMaxBranches> length{};
-        std::array<int, kMaxBranches> top{};
-        std::array<int, kMaxBranches> run{};
+        int length[kMaxBranches] = {};
+        int top[kMaxBranches] = {};
+        int run[kMaxBranches] = {};
+        BranchCost cost[kMaxBranches];
+        int count[kTypeSlots] = {};
+        int bottoms[kTypeSlots] = {};
+        int departures = 0;
         for (int i = 0; i < n_; ++i) {
             const Code c = board[i];
             length[i] = LengthOf(c);
@@ -204,7 +242,14 @@ private:
             int r = 1;
             while (r < free && TypeAt(c, length[i] - 1 - r) == top[i]) ++r;
             run[i] = r;
+            for (int k = 0; k < length[i]; ++k) ++count[TypeAt(c, k)];
+            cost[i] = CostOf(c);
+            departures += cost[i].departures;
+            ++bottoms[cost[i].bottom];
         }
+        int extraBottoms = 0;
+        for (int t = 0; t < kTypeSlots; ++t) extraBottoms += ExtraBottoms(bottoms[t], count[t]);
+
         // Empty branches sort first; one stands for all of them.
         const int firstEmpty = board[0] == 0 ? 0 : -1;
         const int g = g_[node] + 1;
@@ -212,25 +257,28 @@ private:
             if (length[s] == 0) continue;
             for (int t = 0; t < n_; ++t) {
                 if (t == s) continue;
-                int count = 0;
+                int moved = 0;
                 if (length[t] == 0) {
                     if (t != firstEmpty) continue;
                     // A whole branch of one type onto an empty one only relabels branches.
                     if (run[s] == length[s] && length[s] < kPerches) continue;
-                    count = run[s];
+                    moved = run[s];
                 } else if (length[t] < kPerches && top[t] == top[s]) {
-                    count = std::min(run[s], kPerches - length[t]);
+                    const int room = kPerches - length[t];
+                    moved = run[s] < room ? run[s] : room;
                 } else {
                     continue;
                 }
                 Board child = board;
-                child[s] = TakeTop(board[s], count, fog_);
-                child[t] = Land(board[t], top[s], count);
+                child[s] = TakeTop(board[s], moved, fog_);
+                child[t] = Land(board[t], top[s], moved);
+                const int bound = ChildBound(cost[s], cost[t], child[s], child[t], top[s],
+                                             departures, extraBottoms, bottoms, count);
                 SortBoard(child, n_);
                 if (g_.size() >= maxStates_) return false;
                 const auto [index, isNew] = Insert(child);
                 if (isNew) {
-                    h_[index] = static_cast<std::uint8_t>(std::min(255, LowerBoundOf(child, n_)));
+                    h_[index] = static_cast<std::uint8_t>(bound < 255 ? bound : 255);
                 } else if (g_[index] <= g || (closed_[index] && !reopen_)) {
                     continue;
                 }
@@ -243,6 +291,41 @@ private:
             }
         }
         return true;
+    }
+
+    // The bound of a child from its parent's: only the source and the target
+    // changed, and the per-type term only for the types they touch.
+    static int ChildBound(const BranchCost& oldSource, const BranchCost& oldTarget, Code source,
+                          Code target, int movedType, int departures, int extraBottoms,
+                          int* bottoms, int* count) {
+        const BranchCost newSource = CostOf(source);
+        const BranchCost newTarget = CostOf(target);
+        int types[5] = {oldSource.bottom, oldTarget.bottom, newSource.bottom, newTarget.bottom,
+                        movedType};
+        int distinct = 0;
+        for (int i = 0; i < 5; ++i) {
+            if (types[i] < 0) continue;
+            bool seen = false;
+            for (int j = 0; j < distinct; ++j) seen |= types[j] == types[i];
+            if (!seen) types[distinct++] = types[i];
+        }
+        for (int i = 0; i < distinct; ++i)
+            extraBottoms -= ExtraBottoms(bottoms[types[i]], count[types[i]]);
+        const bool completed = target == 0;
+        if (oldSource.bottom >= 0) --bottoms[oldSource.bottom];
+        if (oldTarget.bottom >= 0) --bottoms[oldTarget.bottom];
+        if (newSource.bottom >= 0) ++bottoms[newSource.bottom];
+        if (newTarget.bottom >= 0) ++bottoms[newTarget.bottom];
+        if (completed) count[movedType] -= kPerches;
+        for (int i = 0; i < distinct; ++i)
+            extraBottoms += ExtraBottoms(bottoms[types[i]], count[types[i]]);
+        if (completed) count[movedType] += kPerches;
+        if (newTarget.bottom >= 0) --bottoms[newTarget.bottom];
+        if (newSource.bottom >= 0) --bottoms[newSource.bottom];
+        if (oldTarget.bottom >= 0) ++bottoms[oldTarget.bottom];
+        if (oldSource.bottom >= 0) ++bottoms[oldSource.bottom];
+        return departures - oldSource.departures - oldTarget.departures + newSource.departures +
+               newTarget.departures + extraBottoms;
     }
 
     void Pack(const Board& board, std::uint64_t* out) const {
@@ -259,7 +342,7 @@ private:
     }
 
     void Unpack(std::uint32_t node, Board& board) const {
-        const std::uint64_t* in = &keys_[static_cast<size_t>(node) * words_];
+        const std::uint64_t* in = keys_.data() + static_cast<size_t>(node) * words_;
         const std::uint64_t mask = (std::uint64_t{1} << kCodeBits) - 1;
         for (int i = 0; i < n_; ++i) {
             const int bit = i * kCodeBits;
@@ -284,23 +367,25 @@ private:
 
     // The node of a board, made when it is new.
     std::pair<std::uint32_t, bool> Insert(const Board& board) {
-        std::array<std::uint64_t, (kMaxBranches * kCodeBits + 63) / 64> key{};
-        Pack(board, key.data());
-        const std::uint32_t hash = HashOf(key.data(), words_);
+        std::uint64_t key[kMaxWords] = {};
+        Pack(board, key);
+        const std::uint32_t hash = HashOf(key, words_);
         if ((g_.size() + 1) * 2 > table_.size()) Grow();
         size_t slot = hash & mask_;
         while (table_[slot] != 0) {
             const std::uint32_t node = table_[slot] - 1;
-            if (hashes_[node] == hash &&
-                std::equal(key.begin(), key.begin() + words_,
-                           keys_.begin() + static_cast<std::ptrdiff_t>(node) * words_)) {
+            if (hashes_.data()[node] == hash &&
+                std::memcmp(key, keys_.data() + static_cast<size_t>(node) * words_,
+                            sizeof(std::uint64_t) * words_) == 0) {
                 return {node, false};
             }
             slot = (slot + 1) & mask_;
         }
         const auto node = static_cast<std::uint32_t>(g_.size());
         table_[slot] = node + 1;
-        keys_.insert(keys_.end(), key.begin(), key.begin() + words_);
+        const size_t at = keys_.size();
+        keys_.resize(at + static_cast<size_t>(words_));
+        std::memcpy(keys_.data() + at, key, sizeof(std::uint64_t) * words_);
         hashes_.push_back(hash);
         g_.push_back(0);
         h_.push_back(0);
