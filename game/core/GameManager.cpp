@@ -1,0 +1,526 @@
+#include "game/core/GameManager.h"
+
+#include <charconv>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/anim/TweenControl.h"
+#include "game/core/Bird.h"
+#include "game/core/Stack.h"
+#include "game/modes/FogMode.h"
+#include "game/modes/Tutorial.h"
+#include "game/services/AdManager.h"
+#include "game/services/AnalyticsController.h"
+#include "game/tools/LevelDesigner.h"
+#include "game/ui/RandomReward.h"
+#include "game/ui/UIController.h"
+
+namespace game {
+
+using engine::Ref;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+UIController& UI() {
+    return *Singleton<UIController>::Instance();
+}
+Tutorial& Tut() {
+    return *Singleton<Tutorial>::Instance();
+}
+FogMode& Fog() {
+    return *Singleton<FogMode>::Instance();
+}
+AnalyticsController& Analytics() {
+    return *Singleton<AnalyticsController>::Instance();
+}
+
+void Show(engine::Component* c, bool value) {
+    if (c) c->gameObject()->SetActive(value);
+}
+
+void Pressable(engine::Button* b, bool value) {
+    if (b) b->interactable(value);
+}
+
+// A whole decimal number and nothing else ("12", "-3"); anything else is no number.
+bool ParseWholeNumber(const std::string& text, int& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last && first != last;
+}
+
+}  // namespace
+
+int GameManager::indexLevel() const {
+    return engine().services().prefs->GetInt(kKeyLevel, 0);
+}
+void GameManager::indexLevel(int value) {
+    engine().services().prefs->SetInt(kKeyLevel, value);
+}
+int GameManager::numUndo() const {
+    return engine().services().prefs->GetInt(kKeyNumUndo, 0);
+}
+void GameManager::numUndo(int value) {
+    engine().services().prefs->SetInt(kKeyNumUndo, value);
+}
+
+void GameManager::Log(const std::string& line) const {
+    engine().services().log->Info(line);
+}
+
+void GameManager::Awake() {
+    Singleton<GameManager>::Awake();
+    if (Singleton<GameManager>::Instance() != this) return;  // a second copy removes itself
+    engine::IPreferenceStore& prefs = *engine().services().prefs;
+    if (!prefs.HasKey(kKeyLevel)) prefs.SetInt(kKeyLevel, 0);
+    if (!prefs.HasKey(kKeyNumUndo)) prefs.SetInt(kKeyNumUndo, kFirstUndoStock);
+    const int level = indexLevel();
+    if (level == 0 || level == 1) numAddStack = 1;
+    if (level == 4) Fog().numRemoveFog = 1;
+    if (!prefs.HasKey(kKeyFirstBackground)) prefs.SetString(kKeyFirstBackground, "selected");
+    if (!prefs.HasKey(kKeyFirstStack)) prefs.SetString(kKeyFirstStack, "selected");
+    engine().time().targetFrameRate = 60;
+    engine().time().multiTouchEnabled = false;
+    InitPoolBird();
+    if (loading) loading->SetActive(true);
+    if (!lstStack.empty())
+        if (auto* grid = lstStack.front()->gameObject()->GetComponent<engine::GridLayoutGroup>())
+            distanceBirdStand = 0.5f * grid->cellSize().y;
+}
+
+void GameManager::InitPoolBird() {
+    if (!birdTemplate || !boxPoolBird) return;
+    const size_t count = lstStack.size() * size_t(maxBird);
+    for (size_t i = 0; i < count; ++i) {
+        Bird* bird = engine().Instantiate(*birdTemplate.get(), boxPoolBird->transform());
+        bird->gameObject()->SetActive(false);
+        bird->transform()->localPosition({0, 0, 0});
+        poolBird.push_back(bird);
+    }
+}
+
+void GameManager::Start() {
+    UpdateAddStack();
+    Fog().UpdateRemoveFog();
+    UpdateUndo();
+    for (size_t i = 0; i < lstStack.size(); ++i) lstStack[i]->index = int(i);
+    const int level = indexLevel();
+    if (level == 0 || level == 1 || level == 4) UI().BlockInput(true);
+    Tut().ShowTxtTut(false, "", false);
+    Ref<GameManager> self(this);
+    TweenControl::GetInstance()->DelayCall(transform(), kStartDelay, [self] {
+        GameManager* gm = self.get();
+        if (!gm) return;
+        gm->InitLevel(gm->indexLevel());
+        Analytics().LogStartLevel();
+    });
+    if (Tut().handTut) Tut().handTut->SetActive(false);
+    if (boxRight) spaceY = boxRight->spacing().y;
+}
+
+void GameManager::Update() {
+    if (!_loadDone) return;
+    if (UI().CheckInternetConnection()) {
+        UI().ActiveNoInternet(false);
+        if (AdManager::instance) AdManager::instance->RequestLoadAll();
+    } else {
+        UI().ActiveNoInternet(true);
+        _pause = true;
+        if (AdManager::instance) AdManager::instance->adsLoaded = false;
+    }
+}
+
+LevelData GameManager::LoadLevel(int level) const {
+    const std::string path = "Data/Levels/level_" + std::to_string(level + 1);
+    std::string problem;
+    const engine::TextResult text = engine().services().text->Load(path);
+    if (!text) {
+        problem = text.error.empty() ? "no such level file" : text.error;
+    } else {
+        LevelParseResult parsed =
+            LevelData::Parse(*text.text, int(lstStack.size()), LevelData::kBirdSkins);
+        if (parsed.ok()) return parsed.level;
+        problem = parsed.error;
+    }
+    engine().services().log->Warning("Level file \"" + path + "\" cannot be played: " + problem +
+                                     "; playing the generated level for level " +
+                                     std::to_string(level + 1) + " instead");
+    return FallbackLevel(level);
+}
+
+void GameManager::InitLevel(int level) {
+    Tutorial& tut = Tut();
+    FogMode& fog = Fog();
+    tut.CountTut(0);
+    tut.ShowTxtTut(false, "", false);
+    if (tut.handTut) tut.handTut->SetActive(false);
+
+    levelData = LoadLevel(level);
+
+    _finish = false;
+    indexLevel(level);
+
+    modePlay = (level + 1) % 5 == 0 ? ModePlay::Fog : ModePlay::Classic;
+    Show(fog.btnRemoveFog.get(), modePlay == ModePlay::Fog);
+
+    if (level == 0 || level == 1)
+        numAddStack = 1;
+    else if (level == 4)
+        fog.numRemoveFog = 1;
+
+    const int count = levelData.numStack;
+    usedUndo = false;
+    usedAddStack = false;
+    fog.usedRemoveFog = false;
+    countMove = 0;
+    tut.canShowSuggestAddStack = true;
+    tut.canShowSuggestUndo = true;
+
+    const Vec2 spacing{0, count < 10 ? spaceY + kSmallBoardExtraSpace : spaceY};
+    if (boxLeft) boxLeft->spacing(spacing);
+    if (boxRight) boxRight->spacing(spacing);
+
+    ClearTemp();
+    history.clear();
+    fog.UpdateRemoveFog();
+    UpdateAddStack();
+    UpdateUndo();
+
+    if (count == 12) Pressable(btnAddStack.get(), false);
+
+    for (size_t i = 0; i < lstStack.size(); ++i) {
+        Stack* stack = lstStack[i];
+        stack->ClearBird();
+        TweenControl::GetInstance()->KillTween(stack->transform(), false);
+        // A fly-away cut short by leaving the level must not keep the buttons locked.
+        stack->moveFinish = false;
+        stack->gameObject()->SetActive(int(i) < count);
+    }
+
+    engine::Transform* pool = boxPoolBird ? boxPoolBird->transform() : nullptr;
+    for (Bird* bird : poolBird) {
+        bird->transform()->SetParent(pool, true);
+        if (pool) bird->transform()->position(pool->position());
+    }
+
+    for (int j = 0; j < count - 2; ++j) {
+        Stack* stack = lstStack[size_t(j)];
+        Ref<Stack> branch(stack);
+        for (int k = 0; k < 4; ++k) {
+            const size_t n = size_t(4 * j + k);
+            if (n >= poolBird.size() || n >= levelData.birdType.size()) break;
+            Bird* bird = poolBird[n];
+            bird->SetType(levelData.birdType[n], [branch, k] {
+                Stack* s = branch.get();
+                if (!s) return;
+                if (k == 0) s->Shake();
+                if (s->lstCurBird.size() == 4) s->SetFogLstBird();
+            });
+            bird->transform()->SetParent(stack->LstSlot()[size_t(k)], true);
+            stack->AddBird(bird);
+        }
+    }
+
+    Pressable(btnReset.get(), true);
+    UI().ShowMain();
+    tut.InitLevelTut(level);
+}
+
+void GameManager::OnResetLevel() {
+    UI().BlockInput(false);
+    InitLevel(indexLevel());
+    Analytics().LogClickReset();
+}
+
+void GameManager::CheatLevel() {
+    if (!txtLevelCheat) return;
+    int n = 0;
+    if (!ParseWholeNumber(txtLevelCheat->text(), n)) return;
+    if (n < 1 || n > kLastCheatLevel) return;
+    indexLevel(n - 1);
+    InitLevel(indexLevel());
+}
+
+void GameManager::InteractableLstStack(bool value) {
+    for (Stack* s : lstStack)
+        if (s->gameObject()->activeSelf()) Pressable(s->btn.get(), value);
+}
+
+void GameManager::InteractableStack(int index) {
+    InteractableLstStack(false);
+    if (index >= 0 && size_t(index) < lstStack.size())
+        Pressable(lstStack[size_t(index)]->btn.get(), true);
+}
+
+void GameManager::CheckFogLstStack() {
+    for (Stack* s : lstStack)
+        if (s->gameObject()->activeSelf() && !s->lstCurBird.empty()) s->SetFogLstBird();
+}
+
+void GameManager::ClearTemp() {
+    tempBirdChoose.clear();
+    choosed = false;
+}
+
+void GameManager::TurnOffHighLightTempBirdChoose() {
+    for (Bird* b : tempBirdChoose) b->SetHighLight(false);
+}
+
+bool GameManager::CheckWin() {
+    if (_finish) return false;
+    for (Stack* s : lstStack)
+        if (!s->lstCurBird.empty()) return false;
+    _finish = true;
+    UI().BlockInput(true);
+    Ref<GameManager> self(this);
+    TweenControl::GetInstance()->DelayCall(transform(), kWinDelay, [self] {
+        if (GameManager* gm = self.get()) gm->WinStep();
+    });
+    return true;
+}
+
+void GameManager::WinStep() {
+    const int level = indexLevel();
+    const bool ratingLevel = level == 2 || level == 14 || level == 19;
+    if (engine().services().prefs->HasKey(kKeyRated) || !ratingLevel) {
+        UI().ShowWin();
+    } else {
+        UI().BlockInput(false);
+        UI().ShowRatePopup();
+    }
+    Analytics().LogEndLevel(true);
+}
+
+bool GameManager::CheckMoveFinish() const {
+    for (const Stack* s : lstStack)
+        if (s->gameObject()->activeSelf() && s->moveFinish) return true;
+    return false;
+}
+
+void GameManager::LockWhenFinish(bool value) {
+    if (value)
+        Pressable(btnUndo.get(), false);
+    else
+        UpdateUndo();
+    Pressable(btnReset.get(), !value);
+    Pressable(btnAddStack.get(), !value);
+}
+
+void GameManager::NextLevel(bool isSkip) {
+    UI().BlockInput(true);
+    indexLevel(indexLevel() + 1);
+    InitLevel(indexLevel());
+    if (!isSkip) Analytics().LogNextLevel();
+    Analytics().LogStartLevel();
+}
+
+void GameManager::OnClickSkipLevel() {
+    if (UI().CheckInternetConnection()) {
+        if (_adsSkip && AdManager::instance) {
+            AdManager::instance->skip = true;
+            AdManager::instance->showRewardVideo();
+        } else {
+            NextLevel(false);
+        }
+    }
+    Analytics().LogClickSkip();
+}
+
+void GameManager::UpdateUndo() {
+    const int stock = numUndo();
+    if (txtNumUndo) txtNumUndo->text(std::to_string(stock));
+    const int level = indexLevel();
+    const bool undoLevel = level != 0 && level != 1;
+    if (stock <= 0) {
+        Show(imgAdsUndo.get(), true);
+        Pressable(btnUndo.get(), undoLevel && !usedUndo);
+    } else {
+        Show(imgAdsUndo.get(), false);
+        Pressable(btnUndo.get(), undoLevel && !history.empty());
+    }
+}
+
+void GameManager::OnClickUndo() {
+    if (numUndo() > 0) {
+        Undo();
+        return;
+    }
+    if (usedUndo) return;
+    if (UI().CheckInternetConnection()) {
+        if (_adsHint && AdManager::instance) {
+            AdManager::instance->undo = true;
+            AdManager::instance->showRewardVideo();
+        } else {
+            Undo();
+        }
+    }
+    Analytics().LogClickHint();
+}
+
+void GameManager::RewardUndo() {
+    Tut().TurnOffSuggest(true);
+    usedUndo = true;
+    numUndo(kFirstUndoStock);
+    UpdateUndo();
+}
+
+void GameManager::Undo() {
+    // Nothing to take back: no block, no stock spent.
+    if (history.empty()) return;
+    UI().BlockInput(true);
+    const MoveState record = history.back();
+    Tut().TurnOffSuggest(true);
+    TurnOffHighLightTempBirdChoose();
+    ClearTemp();
+    if (record.isFinish) {
+        for (size_t i = 0; i < record.lstBirdFinish.size() && i < record.fromFinish.size(); ++i) {
+            Bird* bird = record.lstBirdFinish[i];
+            bird->transform()->SetParent(record.fromFinish[i], true);
+            Ref<Bird> back(bird);
+            bird->Move(true, bird->posInit, [back] {
+                if (Bird* b = back.get()) b->transform()->localScale({1, 1, 1});
+            });
+            if (Stack* owner = OwnerStack(record.fromFinish[i])) owner->lstCurBird.push_back(bird);
+        }
+    }
+    if (Stack* target = record.to.empty() ? nullptr : OwnerStack(record.to.front())) {
+        Ref<GameManager> self(this);
+        target->MoveBackBird(record.lstBird, record.to, record.from, [self] {
+            GameManager* gm = self.get();
+            if (!gm) return;
+            gm->Log("------- UnBlock");
+            UI().BlockInput(false);
+        });
+    }
+    numUndo(numUndo() - 1);
+    history.pop_back();
+    if (numUndo() <= 0) {
+        Pressable(btnUndo.get(), false);
+        usedUndo = true;
+    }
+    UpdateUndo();
+}
+
+void GameManager::UpdateAddStack() {
+    if (txtNumAdd) txtNumAdd->text(std::to_string(numAddStack));
+    const bool addLevel = indexLevel() != 0;
+    if (numAddStack <= 0) {
+        Show(imgAdsAdd.get(), true);
+        Pressable(btnAddStack.get(), addLevel && !usedAddStack);
+    } else {
+        Show(imgAdsAdd.get(), false);
+        Pressable(btnAddStack.get(), addLevel);
+    }
+}
+
+void GameManager::OnClickAddStack() {
+    if (numAddStack > 0) {
+        AddStack();
+        return;
+    }
+    if (usedAddStack) return;
+    if (UI().CheckInternetConnection()) {
+        if (_adsHint && AdManager::instance) {
+            AdManager::instance->addStack = true;
+            AdManager::instance->showRewardVideo();
+        } else {
+            AddStack();
+        }
+    }
+    Analytics().LogClickHint();
+}
+
+void GameManager::RewardAddStack() {
+    Tut().TurnOffSuggest(false);
+    usedAddStack = true;
+    numAddStack = 1;
+    UpdateAddStack();
+}
+
+void GameManager::AddStack() {
+    Stack* spare = nullptr;
+    for (Stack* s : lstStack)
+        if (!s->gameObject()->activeSelf()) {
+            spare = s;
+            break;
+        }
+    if (!spare) return;
+    Tut().TurnOffSuggest(false);
+    spare->gameObject()->SetActive(true);
+    Pressable(btnAddStack.get(), false);
+    usedAddStack = true;
+    numAddStack -= 1;
+    UpdateAddStack();
+    if (indexLevel() == 1) Tut().ShowTut();
+}
+
+void GameManager::PlusCoin(int value) {
+    engine::IPreferenceStore& prefs = *engine().services().prefs;
+    const int balance = prefs.GetInt(kKeyCoin, 0) + value;
+    prefs.SetInt(kKeyCoin, balance);
+    Log("add coin : " + std::to_string(balance));
+}
+
+void GameManager::OnClickX2Reward() {
+    if (!UI().CheckInternetConnection()) return;
+    Singleton<RandomReward>::Instance()->play = false;
+    if (AdManager::instance) {
+        AdManager::instance->rewardX2 = true;
+        AdManager::instance->showRewardVideo();
+    }
+}
+
+void GameManager::GetCoinX2Reward() {
+    Pressable(btnX2Reward.get(), false);
+    TurnOffAnimBtnX2Reward(false);
+    int coinEarn = 0;
+    RandomReward& offer = *Singleton<RandomReward>::Instance();
+    if (!offer.txt || !ParseWholeNumber(offer.txt->text(), coinEarn)) {
+        engine().services().log->Warning("The reward label shows no amount; nothing paid");
+        coinEarn = 0;
+    }
+    PlusCoin(coinEarn);
+    engine::Transform* uiNode = UI().transform();
+    TweenControl::GetInstance()->KillTween(uiNode, false);
+    Ref<GameManager> self(this);
+    TweenControl::GetInstance()->DelayCall(uiNode, 1.2f, [self, coinEarn] {
+        GameManager* gm = self.get();
+        if (!gm) return;
+        UI().ActiveContinue(true);
+        const int balance = gm->engine().services().prefs->GetInt(kKeyCoin, 0);
+        Vec2 from{0, 0};
+        if (gm->btnX2Reward) {
+            const Vec3 p = gm->btnX2Reward->transform()->position();
+            from = {p.x, p.y};
+        }
+        UI().CoinFly(from, balance - coinEarn, balance);
+    });
+}
+
+void GameManager::GetCoinWatchAds() {
+    PlusCoin(_coinWatchAds);
+    Ref<GameManager> self(this);
+    TweenControl::GetInstance()->DelayCall(UI().transform(), 1.2f, [self] {
+        GameManager* gm = self.get();
+        if (!gm) return;
+        const int balance = gm->engine().services().prefs->GetInt(kKeyCoin, 0);
+        UI().CoinFly({0, 0}, balance - gm->_coinWatchAds, balance);
+    });
+}
+
+void GameManager::TurnOffAnimBtnX2Reward(bool value) {
+    if (imgAnimBtnX2Reward) imgAnimBtnX2Reward->enabled(value);
+    if (imgLightBtnX2Reward) imgLightBtnX2Reward->enabled(value);
+    if (animBtnX2Reward) animBtnX2Reward->enabled(value);
+}
+
+}  // namespace game

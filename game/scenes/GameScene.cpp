@@ -1,0 +1,438 @@
+#include "game/scenes/GameScene.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/core/Bird.h"
+#include "game/core/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/core/Stack.h"
+#include "game/modes/FogMode.h"
+#include "game/modes/Tutorial.h"
+#include "game/scenes/BirdTemplate.h"
+#include "game/scenes/SpriteNames.h"
+#include "game/services/AdManager.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/ShopController.h"
+#include "game/services/SoundController.h"
+#include "game/ui/LoadingBar.h"
+#include "game/ui/RandomReward.h"
+#include "game/ui/UIController.h"
+
+namespace game {
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Ref;
+using engine::Text;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// Layout of the design screen, in UI units from the canvas centre (y up).
+constexpr Vec2 kScreen{1080, 1920};
+constexpr int kBranches = 12;
+constexpr Vec2 kBoardSize{1080, 1280};  // y 420 to 1700 from the bottom
+constexpr float kBoardY = 100;
+constexpr Vec2 kColumnSize{450, 1280};
+constexpr float kColumnX = 315;
+constexpr Vec2 kBranchSize{430, 160};
+constexpr float kColumnSpacing = 50;  // between branch rows on boards of ten or more
+constexpr Vec2 kPerchSize{100, 160};
+constexpr float kPerchSpacing = 10;
+constexpr Vec3 kPoolPosition{700, 1050, 0};  // above the top right corner, off the screen
+constexpr float kTopBarY = 870;              // y 1760 to 1900
+constexpr float kBottomBarY = -750;          // y 80 to 340
+constexpr float kRoundButton = 170;
+constexpr Color kInk{0.25f, 0.2f, 0.15f, 1};
+constexpr Color kDimColor{0, 0, 0, 0.45f};
+
+struct Builder {
+    engine::Engine& engine;
+
+    GameObject* Node(const std::string& name, Transform* parent, Vec2 size = {100, 100},
+                     Vec3 at = {}) {
+        GameObject* go = engine.CreateObject(name, parent);
+        go->transform()->sizeDelta(size);
+        go->transform()->localPosition(at);
+        return go;
+    }
+    Image* AddImage(GameObject* go, std::string_view sprite, bool raycast = false) {
+        auto* img = go->AddComponent<Image>();
+        img->sprite(std::string(sprite));
+        img->raycastTarget(raycast);
+        return img;
+    }
+    Image* ImageNode(const std::string& name, Transform* parent, std::string_view sprite, Vec2 size,
+                     Vec3 at = {}, bool raycast = false) {
+        return AddImage(Node(name, parent, size, at), sprite, raycast);
+    }
+    Text* Label(const std::string& name, Transform* parent, std::string text, Vec2 size, Vec3 at,
+                float fontSize, Color color = kInk, bool bold = false) {
+        auto* t = Node(name, parent, size, at)->AddComponent<Text>();
+        t->text(std::move(text));
+        t->fontSize(fontSize);
+        t->color(color);
+        t->bold(bold);
+        return t;
+    }
+    GameObject* FullScreen(const std::string& name, Transform* parent) {
+        GameObject* go = Node(name, parent, kScreen);
+        go->transform()->StretchToParent();
+        return go;
+    }
+    // A pressable image with a click action set in the scene.
+    template <class F>
+    Button* ButtonNode(const std::string& name, Transform* parent, std::string_view sprite,
+                       Vec2 size, Vec3 at, F action) {
+        GameObject* go = Node(name, parent, size, at);
+        AddImage(go, sprite, true);
+        auto* b = go->AddComponent<Button>();
+        b->onClick().AddPersistentListener(std::move(action));
+        return b;
+    }
+};
+
+struct PowerUp {
+    Button* button = nullptr;
+    Text* stock = nullptr;
+    Image* ads = nullptr;
+};
+
+// A round button of the bottom bar: icon, stock badge and advert badge.
+template <class F>
+PowerUp RoundButton(Builder& b, const std::string& name, Transform* bar, float x,
+                    std::string_view icon, bool withStock, F action) {
+    PowerUp p;
+    p.button = b.ButtonNode(name, bar, sprites::kButtonRound, {kRoundButton, kRoundButton},
+                            {x, 0, 0}, std::move(action));
+    Transform* t = p.button->transform();
+    b.ImageNode("Icon", t, icon, {100, 100});
+    if (withStock) {
+        Image* badge = b.ImageNode("Badge", t, sprites::kBadge, {64, 64}, {60, 60, 0});
+        p.stock =
+            b.Label("Text", badge->transform(), "0", {64, 64}, {}, 36, Color{1, 1, 1, 1}, true);
+        p.ads = b.ImageNode("Ads", t, sprites::kAds, {64, 64}, {60, 60, 0});
+        p.ads->gameObject()->SetActive(false);
+    }
+    return p;
+}
+
+GameObject* Card(Builder& b, Transform* panel, Vec2 size) {
+    GameObject* dim = b.FullScreen("Dim", panel);
+    b.AddImage(dim, sprites::kDim, true)->color(kDimColor);
+    GameObject* card = b.Node("Card", panel, size);
+    b.AddImage(card, sprites::kPanel, true);
+    return card;
+}
+
+}  // namespace
+
+std::string StackPath(int index) {
+    return std::string(index % 2 == 0 ? paths::kBoxLeft : paths::kBoxRight) + "/Stack_" +
+           std::to_string(index);
+}
+
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    engine::Engine& engine = scene.engine();
+    Builder b{engine};
+    if (options.startLevel && engine.services().prefs)
+        engine.services().prefs->SetInt(GameManager::kKeyLevel, *options.startLevel);
+
+    // --- camera ---
+    GameObject* camObj = engine.CreateObject("Main Camera", scene);
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    camObj->transform()->localPosition({0, 0, -cam->distance()});
+    camObj->AddComponent<CameraController>()->cam = cam;
+
+    // --- controllers, each on an object of its own (tweens are filed by node) ---
+    GameObject* controllers = engine.CreateObject("Controllers", scene);
+    auto* gm = b.Node("GameManager", controllers->transform())->AddComponent<GameManager>();
+    auto* ui = b.Node("UIController", controllers->transform())->AddComponent<UIController>();
+    auto* fog = b.Node("FogMode", controllers->transform())->AddComponent<FogMode>();
+    auto* tut = b.Node("Tutorial", controllers->transform())->AddComponent<Tutorial>();
+    auto* shop = b.Node("ShopController", controllers->transform())->AddComponent<ShopController>();
+    b.Node("SoundController", controllers->transform())->AddComponent<SoundController>();
+    b.Node("AnalyticsController", controllers->transform())->AddComponent<AnalyticsController>();
+    auto* offer = b.Node("RandomReward", controllers->transform())->AddComponent<RandomReward>();
+    if (!AdManager::instance) engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
+
+    gm->_coinReward = options.coinReward;
+    gm->_coinWatchAds = options.coinWatchAds;
+    gm->_adsHint = options.adsHint;
+    gm->_adsSkip = options.adsSkip;
+    gm->maxBird = 4;
+
+    // --- canvas ---
+    GameObject* canvasObj = engine.CreateObject(paths::kCanvas, scene);
+    canvasObj->AddComponent<engine::Canvas>();
+    Transform* canvas = canvasObj->transform();
+    canvas->sizeDelta(kScreen);
+    const float worldScale = 1.0f / engine::Canvas::kUnitsPerWorldUnit;
+    canvas->localScale({worldScale, worldScale, 1});
+
+    Image* background = b.AddImage(b.FullScreen("Background", canvas), sprites::kBackgroundDefault);
+    shop->imgBackground = background;
+
+    // --- board: two columns of branches, the pool above the top right corner ---
+    GameObject* board = b.Node("Board", canvas, kBoardSize, {0, kBoardY, 0});
+    Ref<GameManager> gmRef(gm);
+    engine::GridLayoutGroup* columns[2];
+    for (int side = 0; side < 2; ++side) {
+        GameObject* col = b.Node(side == 0 ? "BoxLeft" : "BoxRight", board->transform(),
+                                 kColumnSize, {side == 0 ? -kColumnX : kColumnX, 0, 0});
+        auto* grid = col->AddComponent<engine::GridLayoutGroup>();
+        grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = 1;
+        grid->childAlignment = {side == 0 ? 0.0f : 1.0f, 0.5f};
+        grid->cellSize(kBranchSize);
+        grid->spacing({0, kColumnSpacing});
+        columns[side] = grid;
+    }
+    gm->boxLeft = columns[0];
+    gm->boxRight = columns[1];
+    for (int i = 0; i < kBranches; ++i) {
+        const bool left = i % 2 == 0;
+        GameObject* go =
+            b.Node("Stack_" + std::to_string(i), columns[left ? 0 : 1]->transform(), kBranchSize);
+        if (left) go->tag(Stack::kTagLeft);
+        // The right column grows from the right edge: the branch is mirrored.
+        if (!left) go->transform()->localScale({-1, 1, 1});
+        b.AddImage(go, sprites::kBranchDefault, true);
+        auto* btn = go->AddComponent<Button>();
+        auto* perches = go->AddComponent<engine::GridLayoutGroup>();
+        perches->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+        perches->constraintCount = 1;
+        perches->childAlignment = {0.0f, 0.5f};
+        for (int k = 0; k < 4; ++k)
+            b.Node("Slot_" + std::to_string(k), go->transform(), kPerchSize);
+        perches->cellSize(kPerchSize);
+        perches->spacing({kPerchSpacing, 0});
+        auto* stack = go->AddComponent<Stack>();
+        Ref<Stack> ref(stack);
+        btn->onClick().AddPersistentListener([ref] {
+            if (Stack* s = ref.get()) s->OnClickStack();
+        });
+        gm->lstStack.push_back(stack);
+    }
+    gm->boxPoolBird =
+        b.Node("PoolBird", board->transform(), {100, 100}, kPoolPosition)->AddComponent<Stack>();
+
+    // --- main panel: top bar and the power-up buttons ---
+    GameObject* mainPanel = b.FullScreen("MainPanel", canvas);
+    ui->mainPanel = mainPanel;
+    GameObject* top = b.Node("TopBar", mainPanel->transform(), {1080, 140}, {0, kTopBarY, 0});
+    b.AddImage(top, sprites::kTopBar);
+    ui->level = b.Label("TxtLevel", top->transform(), "LEVEL 1", {400, 100}, {}, 64, kInk, true);
+    b.ImageNode("Coin", top->transform(), sprites::kCoin, {80, 80}, {330, 0, 0});
+    shop->txtCoinTotal =
+        b.Label("TxtCoin", top->transform(), "0", {160, 80}, {440, 0, 0}, 48, kInk, true);
+    GameObject* settingPanel = b.FullScreen("SettingPanel", canvas);
+    GameObject* devMenu = b.FullScreen("DevMenu", canvas);
+    Ref<GameObject> settingRef(settingPanel), devRef(devMenu);
+    Button* btnSettings = b.ButtonNode("BtnSettings", top->transform(), sprites::kButtonRound,
+                                       {120, 120}, {-450, 0, 0}, [settingRef] {
+                                           if (settingRef) settingRef->SetActive(true);
+                                       });
+    b.ImageNode("Icon", btnSettings->transform(), sprites::kIconSettings, {80, 80});
+    Button* btnShop = b.ButtonNode("BtnShop", top->transform(), sprites::kButtonRound, {120, 120},
+                                   {200, 0, 0}, [] {});
+    b.ImageNode("Icon", btnShop->transform(), sprites::kIconShop, {80, 80});
+
+    GameObject* bar = b.Node("BottomBar", mainPanel->transform(), {1080, 260}, {0, kBottomBarY, 0});
+    PowerUp undo =
+        RoundButton(b, "BtnUndo", bar->transform(), -380, sprites::kIconUndo, true, [gmRef] {
+            if (gmRef) gmRef->OnClickUndo();
+        });
+    PowerUp add = RoundButton(b, "BtnAddStack", bar->transform(), -190, sprites::kIconAddBranch,
+                              true, [gmRef] {
+                                  if (gmRef) gmRef->OnClickAddStack();
+                              });
+    PowerUp removeFog =
+        RoundButton(b, "BtnRemoveFog", bar->transform(), 0, sprites::kIconRemoveFog, true, [] {});
+    PowerUp reset =
+        RoundButton(b, "BtnReset", bar->transform(), 190, sprites::kIconRestart, false, [gmRef] {
+            if (gmRef) gmRef->OnResetLevel();
+        });
+    RoundButton(b, "BtnSkip", bar->transform(), 380, sprites::kIconSkip, false, [gmRef] {
+        if (gmRef) gmRef->OnClickSkipLevel();
+    });
+    gm->btnUndo = undo.button;
+    gm->txtNumUndo = undo.stock;
+    gm->imgAdsUndo = undo.ads;
+    gm->btnAddStack = add.button;
+    gm->txtNumAdd = add.stock;
+    gm->imgAdsAdd = add.ads;
+    gm->btnReset = reset.button;
+    fog->btnRemoveFog = removeFog.button;
+    fog->txtNumRemoveFog = removeFog.stock;
+    fog->imgAdsRemoveFog = removeFog.ads;
+    removeFog.button->gameObject()->SetActive(false);
+
+    // --- tutorial line and hand ---
+    GameObject* tutorial = b.FullScreen("Tutorial", canvas);
+    tut->txtTut = b.Label("TxtTut", tutorial->transform(), "", {960, 120}, {0, 740, 0}, 52);
+    tut->txtTut->gameObject()->SetActive(false);
+    Image* hand = b.ImageNode("Hand", tutorial->transform(), sprites::kHand, {160, 160});
+    hand->gameObject()->SetActive(false);
+    tut->handTut = hand->gameObject();
+    GameObject* overlay = b.FullScreen("OverlayTut", tutorial->transform());
+    b.AddImage(overlay, sprites::kDim)->color(kDimColor);
+    overlay->SetActive(false);
+    tut->overlayTutAddStack = overlay;
+
+    // --- settings and the developer's menu (reached only through the settings) ---
+    {
+        GameObject* card = Card(b, settingPanel->transform(), {760, 700});
+        b.Label("Title", card->transform(), "SETTINGS", {600, 100}, {0, 250, 0}, 64, kInk, true);
+        b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide, {420, 140}, {0, -220, 0},
+                     [settingRef] {
+                         if (settingRef) settingRef->SetActive(false);
+                     });
+        Button* dev = b.ButtonNode("BtnDeveloper", card->transform(), sprites::kButtonRound,
+                                   {90, 90}, {300, 270, 0}, [settingRef, devRef] {
+                                       if (settingRef) settingRef->SetActive(false);
+                                       if (devRef) devRef->SetActive(true);
+                                   });
+        b.ImageNode("Icon", dev->transform(), sprites::kIconDeveloper, {60, 60});
+        settingPanel->SetActive(false);
+        ui->settingPanelOb = settingPanel;
+    }
+    {
+        GameObject* card = Card(b, devMenu->transform(), {760, 600});
+        b.Label("Title", card->transform(), "LEVEL JUMP", {600, 100}, {0, 200, 0}, 56, kInk, true);
+        GameObject* field = b.Node("TxtLevelCheat", card->transform(), {300, 90}, {0, 60, 0});
+        b.AddImage(field, sprites::kInputField, true);
+        auto* input = field->AddComponent<engine::InputField>();
+        input->contentType = engine::InputField::ContentType::IntegerNumber;
+        input->characterLimit = 4;
+        gm->txtLevelCheat = input;
+        b.Label("Text", field->transform(), "", {280, 80}, {}, 48);
+        b.ButtonNode("BtnCheat", card->transform(), sprites::kButtonWide, {420, 140}, {0, -100, 0},
+                     [gmRef, devRef] {
+                         if (devRef) devRef->SetActive(false);
+                         if (gmRef) gmRef->CheatLevel();
+                     });
+        b.ButtonNode("BtnClose", card->transform(), sprites::kButtonRound, {90, 90}, {300, 220, 0},
+                     [devRef] {
+                         if (devRef) devRef->SetActive(false);
+                     });
+        devMenu->SetActive(false);
+    }
+
+    // --- win panel, coins, rating popup, no-internet notice ---
+    GameObject* win = b.FullScreen("WinPanel", canvas);
+    {
+        GameObject* card = Card(b, win->transform(), {860, 1000});
+        ui->txtWin =
+            b.Label("TxtWin", card->transform(), "", {760, 140}, {0, 360, 0}, 80, kInk, true);
+        b.ImageNode("ImgCoin", card->transform(), sprites::kCoin, {120, 120}, {-80, 160, 0});
+        b.Label("TxtReward", card->transform(), "", {200, 120}, {60, 160, 0}, 64, kInk, true);
+        Button* x2 = b.ButtonNode("BtnX2Reward", card->transform(), sprites::kButtonWide,
+                                  {420, 140}, {0, -60, 0}, [gmRef] {
+                                      if (gmRef) gmRef->OnClickX2Reward();
+                                  });
+        gm->btnX2Reward = x2;
+        gm->imgLightBtnX2Reward =
+            b.ImageNode("Light", x2->transform(), sprites::kLight, {520, 240});
+        gm->imgLightBtnX2Reward->transform()->SetAsFirstSibling();
+        gm->imgAnimBtnX2Reward =
+            b.ImageNode("Anim", x2->transform(), sprites::kAds, {64, 64}, {-150, 0, 0});
+        gm->animBtnX2Reward = x2->gameObject()->AddComponent<engine::Animator>();
+        offer->txt = b.Label("TxtOffer", x2->transform(), "", {200, 100}, {40, 0, 0}, 56,
+                             Color{1, 1, 1, 1}, true);
+        Button* cont = b.ButtonNode("BtnContinue", card->transform(), sprites::kButtonWide,
+                                    {420, 140}, {0, -300, 0}, [gmRef] {
+                                        if (gmRef) gmRef->NextLevel(false);
+                                    });
+        b.Label("Text", cont->transform(), "CONTINUE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+        ui->btnContinue = cont->gameObject();
+        win->SetActive(false);
+        ui->winPanelOb = win;
+    }
+    GameObject* fxWin =
+        b.ImageNode("FxWin", canvas, sprites::kSparkle, {900, 900}, {0, 500, 0})->gameObject();
+    fxWin->SetActive(false);
+    ui->fx_win = fxWin;
+    GameObject* boxCoin = b.Node("BoxCoin", canvas, {300, 100}, {350, kTopBarY, 0});
+    b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {80, 80}, {-90, 0, 0});
+    ui->txtCoin =
+        b.Label("TxtCoin", boxCoin->transform(), "0", {180, 80}, {40, 0, 0}, 48, kInk, true);
+    boxCoin->SetActive(false);
+    ui->boxCoin = boxCoin;
+
+    GameObject* rate = b.FullScreen("RatePopup", canvas);
+    {
+        GameObject* card = Card(b, rate->transform(), {860, 700});
+        b.Label("Title", card->transform(), "ENJOYING THE GAME?", {760, 120}, {0, 220, 0}, 56, kInk,
+                true);
+        Ref<GameObject> rateRef(rate);
+        Ref<UIController> uiRef(ui);
+        // Closing the popup leads on to the win panel, the only way to the next level.
+        b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide, {420, 140}, {0, -220, 0},
+                     [rateRef, uiRef] {
+                         if (rateRef) rateRef->SetActive(false);
+                         if (uiRef) uiRef->ShowWin();
+                     });
+        rate->SetActive(false);
+        ui->ratePop = rate;
+    }
+    GameObject* offline =
+        b.ImageNode("NoInternet", canvas, sprites::kNoInternet, {600, 160}, {0, 600, 0})
+            ->gameObject();
+    b.Label("Text", offline->transform(), "No internet connection", {560, 120}, {}, 44);
+    offline->SetActive(false);
+    ui->noInternetPopup = offline;
+
+    // --- loading screen: shown at creation, hidden when the bar is full ---
+    GameObject* loading = b.FullScreen("Loading", canvas);
+    b.AddImage(loading, sprites::kBackgroundDefault, true);
+    b.ImageNode("Logo", loading->transform(), sprites::kLogo, {700, 300}, {0, 300, 0});
+    Image* barFrame =
+        b.ImageNode("Bar", loading->transform(), sprites::kLoadingBar, {700, 40}, {0, -500, 0});
+    Image* fill = b.ImageNode("Fill", barFrame->transform(), sprites::kLoadingFill, {700, 40});
+    fill->type(Image::Type::Filled);
+    fill->fillAmount(0);
+    auto* loadingBar = loading->AddComponent<LoadingBar>();
+    loadingBar->fill = fill;
+    Ref<GameObject> loadingRef(loading);
+    loadingBar->onDone().AddPersistentListener([gmRef, loadingRef] {
+        if (gmRef) gmRef->loadDone(true);
+        if (loadingRef) loadingRef->SetActive(false);
+    });
+    gm->loading = loading;
+
+    // --- the input block: above everything when shown ---
+    GameObject* block = b.FullScreen("InputBlock", canvas);
+    b.AddImage(block, "", true)->color(Color{0, 0, 0, 0});
+    block->SetActive(false);
+    ui->blockInput = block;
+
+    // --- templates (never shown themselves) ---
+    GameObject* templates = b.Node("Templates", canvas);
+    templates->SetActive(false);
+    gm->birdTemplate = BuildBirdTemplate(engine, templates->transform());
+}
+
+engine::Scene& LoadGameScene(engine::Engine& engine, const GameSceneOptions& options) {
+    return engine.LoadScene(kGameSceneName,
+                            [&options](engine::Scene& scene) { BuildGameScene(scene, options); });
+}
+
+}  // namespace game

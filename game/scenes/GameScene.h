@@ -1,0 +1,75 @@
+// Builds the game scene: the camera, the UI canvas (1080 x 1920 UI units,
+// scaled by 0.01 to world units) with the board of 12 branches in two columns,
+// the pool where leaving birds gather, the bird template, the power-up buttons,
+// the panels and the loading screen, and the scene-wide controllers with every
+// reference between them wired. What a scene file holds in other engines.
+//
+// Object paths are stable (tests and the control protocol find objects by
+// them); the constants below name the ones worth finding.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class Button;
+class Engine;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class Stack;
+
+struct GameSceneOptions {
+    // Developer start: begin on this level index, as if it had been stored.
+    std::optional<int> startLevel;
+    // The remote switches until remote configuration says otherwise: with
+    // both off, an empty stock is granted for free and a skip is free.
+    bool adsHint = false;
+    bool adsSkip = false;
+    // Coins for a won level and for a video watched from the shop.
+    int coinReward = 20;
+    int coinWatchAds = 50;
+};
+
+inline constexpr const char* kGameSceneName = "Game";
+
+namespace paths {
+inline constexpr const char* kCanvas = "Canvas";
+inline constexpr const char* kBoard = "Canvas/Board";
+inline constexpr const char* kBoxLeft = "Canvas/Board/BoxLeft";
+inline constexpr const char* kBoxRight = "Canvas/Board/BoxRight";
+inline constexpr const char* kPool = "Canvas/Board/PoolBird";
+inline constexpr const char* kMainPanel = "Canvas/MainPanel";
+inline constexpr const char* kLevelLabel = "Canvas/MainPanel/TopBar/TxtLevel";
+inline constexpr const char* kBottomBar = "Canvas/MainPanel/BottomBar";
+inline constexpr const char* kBtnUndo = "Canvas/MainPanel/BottomBar/BtnUndo";
+inline constexpr const char* kBtnAddStack = "Canvas/MainPanel/BottomBar/BtnAddStack";
+inline constexpr const char* kBtnRemoveFog = "Canvas/MainPanel/BottomBar/BtnRemoveFog";
+inline constexpr const char* kBtnReset = "Canvas/MainPanel/BottomBar/BtnReset";
+inline constexpr const char* kBtnSkip = "Canvas/MainPanel/BottomBar/BtnSkip";
+inline constexpr const char* kBtnSettings = "Canvas/MainPanel/TopBar/BtnSettings";
+inline constexpr const char* kSettingPanel = "Canvas/SettingPanel";
+inline constexpr const char* kBtnDeveloper = "Canvas/SettingPanel/Card/BtnDeveloper";
+inline constexpr const char* kDevMenu = "Canvas/DevMenu";
+inline constexpr const char* kTxtLevelCheat = "Canvas/DevMenu/Card/TxtLevelCheat";
+inline constexpr const char* kBtnCheat = "Canvas/DevMenu/Card/BtnCheat";
+inline constexpr const char* kWinPanel = "Canvas/WinPanel";
+inline constexpr const char* kBtnX2Reward = "Canvas/WinPanel/Card/BtnX2Reward";
+inline constexpr const char* kBtnContinue = "Canvas/WinPanel/Card/BtnContinue";
+inline constexpr const char* kRatePopup = "Canvas/RatePopup";
+inline constexpr const char* kNoInternet = "Canvas/NoInternet";
+inline constexpr const char* kLoading = "Canvas/Loading";
+inline constexpr const char* kInputBlock = "Canvas/InputBlock";
+inline constexpr const char* kBirdTemplate = "Canvas/Templates/Bird";
+}  // namespace paths
+
+// "Canvas/Board/BoxLeft/Stack_4" for an even index, ".../BoxRight/Stack_3" for an odd one.
+std::string StackPath(int index);
+
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
+// Loads the game scene into the engine (replacing what was loaded).
+engine::Scene& LoadGameScene(engine::Engine& engine, const GameSceneOptions& options = {});
+
+}  // namespace game

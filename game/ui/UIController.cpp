@@ -1,0 +1,87 @@
+#include "game/ui/UIController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/anim/TweenControl.h"
+#include "game/core/GameManager.h"
+#include "game/services/ShopController.h"
+#include "game/services/SoundController.h"
+#include "game/ui/RandomReward.h"
+
+namespace game {
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& o, bool value) {
+    if (o) o->SetActive(value);
+}
+}  // namespace
+
+void UIController::BlockInput(bool value) {
+    if (!blockInput) return;
+    blockInput->SetActive(value);
+    // Drawn, and hit, above everything else on the screen.
+    if (value) blockInput->transform()->SetAsLastSibling();
+}
+
+void UIController::ShowMain() {
+    if (level)
+        level->text("LEVEL " +
+                    std::to_string(Singleton<GameManager>::Instance()->indexLevel() + 1));
+    Show(boxCoin, false);
+    Show(settingPanelOb, false);
+    Show(winPanelOb, false);
+    Show(fx_win, false);
+    Show(mainPanel, true);
+}
+
+void UIController::ShowWin() {
+    GameManager& gm = *Singleton<GameManager>::Instance();
+    if (txtWin && !lstStringTxtWin.empty())
+        txtWin->text(lstStringTxtWin[nextHeadline_++ % lstStringTxtWin.size()]);
+    BlockInput(false);
+    ActiveContinue(false);
+    Show(boxCoin, true);
+    Show(winPanelOb, true);
+    Show(fx_win, true);
+    Show(mainPanel, false);
+    if (gm.btnX2Reward) gm.btnX2Reward->interactable(true);
+    gm.TurnOffAnimBtnX2Reward(true);
+    Singleton<SoundController>::Instance()->PlaySound(kSoundWin);
+    Singleton<RandomReward>::Instance()->play = true;
+    const int before = engine().services().prefs->GetInt(GameManager::kKeyCoin, 0);
+    CoinFly({0, 0}, before, before + gm.coinReward());
+    gm.PlusCoin(gm.coinReward());
+    Singleton<ShopController>::Instance()->SetTextCoinTotal();
+    engine::Ref<UIController> self(this);
+    TweenControl::GetInstance()->DelayCall(transform(), kContinueDelay, [self] {
+        if (UIController* ui = self.get()) ui->ActiveContinue(true);
+    });
+}
+
+void UIController::ShowRatePopup() {
+    Show(winPanelOb, false);
+    Show(ratePop, true);
+    engine().services().prefs->SetInt(GameManager::kKeyRated, 5);
+}
+
+void UIController::ActiveContinue(bool value) {
+    Show(btnContinue, value);
+}
+
+bool UIController::CheckInternetConnection() const {
+    const engine::INetwork* net = engine().services().network;
+    return !net || net->IsReachable();
+}
+
+void UIController::ActiveNoInternet(bool value) {
+    Show(noInternetPopup, value);
+}
+
+void UIController::CoinFly(engine::Vec2 posbegin, int stratValue, int endValue) {
+    coinFlights_.push_back({posbegin, stratValue, endValue});
+    if (txtCoin) txtCoin->text(std::to_string(endValue));
+}
+
+}  // namespace game
