@@ -24,9 +24,15 @@ struct LevelData {
     // The board of the game scene: 12 branches, 10 bird skins ("bird1" to "bird10").
     static constexpr int kBoardBranches = 12;
     static constexpr int kBirdSkins = 10;
+    static constexpr int kMaxCountable = 1 << 20;
 
     // Birds the level sets up: 4 × (numStack − 2). Entries after these are never read.
-    int BirdCount() const { return numStack < 2 ? 0 : kPerches * (numStack - 2); }
+    // (Capped for a count no board could hold, so it never overflows.)
+    int BirdCount() const {
+        if (numStack < 2) return 0;
+        return numStack > kMaxCountable ? kPerches * (kMaxCountable - 2)
+                                        : kPerches * (numStack - 2);
+    }
 
     // Empty when the level can be set up on a board of `maxBranches` branches
     // whose birds have `skinCount` skins (types 0 to skinCount − 1) and can be
