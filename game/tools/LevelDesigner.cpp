@@ -64,6 +64,9 @@ const LevelData kFirstLevel{4, {0, 0, 1, 1, 0, 0, 1, 1}};
 // solution of the four-branch board.
 const LevelData kSecondLevel{4, {0, 1, 1, 0, 0, 1, 1, 0}};
 
+// The only level a board of three branches has room for.
+const LevelData kSmallestLevel{3, {0, 0, 0, 0}};
+
 constexpr int kFogTutorialLevel = 4;
 constexpr LevelMove kFogTutorialMove{1, 4};
 
@@ -139,12 +142,16 @@ bool LevelDesigner::Fits(const LevelData& level, const LevelShape& shape) {
     return true;
 }
 
-DesignedLevel LevelDesigner::Design(int levelIndex, std::uint64_t seed) {
+DesignedLevel LevelDesigner::Design(int levelIndex, int maxBranches, std::uint64_t seed) {
     const int index = std::max(0, levelIndex);
+    // Three branches hold one type, which can only be dealt complete.
+    if (maxBranches < kFirstLevel.numStack) return Finished(kSmallestLevel, RulesFor(index));
     if (index == 0) return Finished(kFirstLevel, RulesFor(0));
     if (index == 1) return Finished(kSecondLevel, RulesFor(1));
 
-    const LevelShape shape = ShapeFor(index);
+    LevelShape shape = ShapeFor(index);
+    shape.numStack = std::min(shape.numStack, maxBranches);
+    const bool guidedFogMove = index == kFogTutorialLevel && kFogTutorialMove.to < shape.numStack;
     std::vector<DesignedLevel> candidates;
     // Far more attempts than any curve shape needs; the bound only keeps the
     // loop finite whatever the shape.
@@ -155,7 +162,7 @@ DesignedLevel LevelDesigner::Design(int levelIndex, std::uint64_t seed) {
         if (!Fits(level, shape)) continue;
         SolveResult solution = LevelSolver::Solve(level, shape.rules);
         if (!solution.solved()) continue;  // not proven winnable: deal again
-        if (index == kFogTutorialLevel &&
+        if (guidedFogMove &&
             !StartsShortestSolution(level, shape.rules, kFogTutorialMove, solution)) {
             continue;
         }
@@ -174,8 +181,8 @@ DesignedLevel LevelDesigner::Design(int levelIndex, std::uint64_t seed) {
     return std::move(candidates[order[std::min(rank, order.size() - 1)]]);
 }
 
-LevelData FallbackLevel(int levelIndex) {
-    return LevelDesigner::Design(levelIndex).level;
+LevelData FallbackLevel(int levelIndex, int maxBranches) {
+    return LevelDesigner::Design(levelIndex, maxBranches).level;
 }
 
 }  // namespace game

@@ -57,8 +57,10 @@ public:
 
     // The level for an index (a negative index is taken as 0). Indices 0 and 1
     // are the hand-made tutorial levels; index 4 is dealt so that the tutorial's
-    // first move, branch 1 to branch 4, starts a shortest solution.
-    static DesignedLevel Design(int levelIndex, std::uint64_t seed = kSeed);
+    // first move, branch 1 to branch 4, starts a shortest solution. A board of
+    // fewer than 12 branches gets the curve's level cut down to its size.
+    static DesignedLevel Design(int levelIndex, int maxBranches = LevelData::kBoardBranches,
+                                std::uint64_t seed = kSeed);
 
     // True when a deal may open a level of this shape: no complete branch, and
     // no branch topped by three of one type unless the shape allows it.
@@ -66,7 +68,8 @@ public:
 };
 
 // The level to play when the level file for an index cannot be used: the
-// level the curve gives for that index, proven winnable by the solver.
-LevelData FallbackLevel(int levelIndex);
+// level the curve gives for that index, proven winnable by the solver, with
+// at most `maxBranches` branches (the board's).
+LevelData FallbackLevel(int levelIndex, int maxBranches = LevelData::kBoardBranches);
 
 }  // namespace game

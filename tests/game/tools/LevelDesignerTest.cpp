@@ -32,6 +32,18 @@ TEST(LevelDesignerTest, TheFallbackIsAWinnableLevelOfTheCurve) {
         ExpectPlayable(FallbackLevel(index), index);
 }
 
+TEST(LevelDesignerTest, TheFallbackFitsASmallerBoard) {
+    for (const int branches : {3, 4, 5, 8}) {
+        for (const int index : {0, 4, 150}) {
+            SCOPED_TRACE(testing::Message() << branches << " branches, level index " << index);
+            const LevelData level = FallbackLevel(index, branches);
+            EXPECT_EQ(level.Validate(branches, LevelData::kBirdSkins), "");
+            EXPECT_TRUE(LevelSolver::Solve(level, LevelDesigner::RulesFor(index)).solved());
+        }
+    }
+    EXPECT_EQ(FallbackLevel(150, 8).numStack, 8);
+}
+
 TEST(LevelDesignerTest, AfterTheShippedLevelsBoardsStayLargeWithBreathers) {
     int largest = 0;
     int smallest = LevelData::kBoardBranches;
