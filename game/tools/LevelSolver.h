@@ -4,11 +4,12 @@
 // The search is A* over boards in which branches are interchangeable (a board
 // and the same board with its branches in another order are one state), with
 // a lower bound that never overestimates: every run that is not a branch's
-// bottom must fly at least once, and of the bottom runs of one type all but
-// one must too (only one branch can complete with that type). A move changes
-// that bound by at most one, so the first won board the search takes is
-// reached in the fewest moves. Moves that only relabel branches (a whole
-// branch of one type onto an empty branch) are never tried.
+// bottom must fly at least once (under fog, every covered bird of it in a
+// move of its own), and of the bottom runs of one type all but one must fly
+// too (only one branch can complete with that type). A move lowers that bound
+// by at most one, so the first won board the search takes is reached in the
+// fewest moves. Moves that only relabel branches (a whole branch of one type
+// onto an empty branch) are never tried.
 //
 // When the minimal search runs out of states it searches again with the
 // bound weighted up, which finds a solution far sooner at the price of a

@@ -80,6 +80,30 @@ TEST(LevelSolverTest, FindsTheFewestMovesOnSmallBoardsUnderBothRules) {
     }
 }
 
+TEST(LevelSolverTest, NoMoveLowersTheBoundByMoreThanOne) {
+    // What makes the first won board the search takes a shortest solution.
+    std::mt19937 random(99);
+    for (int trial = 0; trial < 120; ++trial) {
+        const PlayRules rules = trial % 2 ? PlayRules::Fog : PlayRules::Classic;
+        LevelBoard board(Shuffled(4 + trial % 9, random), rules);
+        for (int step = 0; step < 60 && !board.Won(); ++step) {
+            std::vector<LevelMove> legal;
+            for (int from = 0; from < board.BranchCount(); ++from) {
+                for (int to = 0; to < board.BranchCount(); ++to) {
+                    if (board.CanMove(from, to)) legal.push_back({from, to});
+                }
+            }
+            if (legal.empty()) break;
+            const int before = LevelSolver::LowerBound(board);
+            board.Move(legal[random() % legal.size()]);
+            ASSERT_LE(before, LevelSolver::LowerBound(board) + 1) << "trial " << trial;
+        }
+        if (board.Won()) {
+            EXPECT_EQ(LevelSolver::LowerBound(board), 0);
+        }
+    }
+}
+
 TEST(LevelSolverTest, SolvesTheFirstTutorialLevelInItsThreeGuidedMoves) {
     const SolveResult result =
         LevelSolver::Solve(LevelData{4, {0, 0, 1, 1, 0, 0, 1, 1}}, PlayRules::Classic);
