@@ -22,10 +22,10 @@ namespace engine {
 
 struct DesktopServicesOptions {
     std::filesystem::path dataFolder = DefaultDataFolder();  // --data-dir
-    std::filesystem::path levelsFolder;                      // --levels; empty: the assets
+    std::filesystem::path levelsFolder{};                    // --levels; empty: the assets
     std::filesystem::path assetsRoot = FileTextResources::DefaultRoot();
-    std::optional<std::uint64_t> seed;  // a fresh seed when absent
-    bool keepLogLines = false;          // for the control protocol
+    std::optional<std::uint64_t> seed{};  // a fresh seed when absent
+    bool keepLogLines = false;            // for the control protocol
 };
 
 class DesktopServices {

@@ -26,7 +26,7 @@
 namespace engine {
 
 struct JsonFileStoreOptions {
-    std::filesystem::path folder;  // created when missing
+    std::filesystem::path folder{};  // created when missing
     std::string fileName = "prefs.json";
     ILog* log = nullptr;
     std::chrono::milliseconds writeDelay{100};

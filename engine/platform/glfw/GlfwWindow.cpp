@@ -1,0 +1,122 @@
+#include "engine/platform/glfw/GlfwWindow.h"
+
+#include <GLFW/glfw3.h>
+
+namespace engine {
+namespace {
+
+std::string& LastGlfwError() {
+    static std::string error;
+    return error;
+}
+
+void OnGlfwError(int, const char* description) {
+    LastGlfwError() = description ? description : "unknown GLFW error";
+}
+
+}  // namespace
+
+GlfwWindow::~GlfwWindow() {
+    if (window_) glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+bool GlfwWindow::Open(const WindowOptions& options, std::string& error) {
+    glfwSetErrorCallback(OnGlfwError);
+    if (!glfwInit()) {
+        error = "no display (" + LastGlfwError() + ")";
+        return false;
+    }
+    auto tryOpen = [&](bool es) {
+        glfwDefaultWindowHints();
+        glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+        if (es) {
+            glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        } else {
+            glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+        }
+        window_ = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr,
+                                   nullptr);
+        gles_ = es;
+        return window_ != nullptr;
+    };
+    if (!tryOpen(true) && !tryOpen(false)) {
+        error = "cannot open a GL window (" + LastGlfwError() + ")";
+        return false;
+    }
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(1);
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetMouseButtonCallback(window_, OnButton);
+    glfwSetCursorPosCallback(window_, OnCursor);
+    return true;
+}
+
+bool GlfwWindow::shouldClose() const {
+    return glfwWindowShouldClose(window_);
+}
+void GlfwWindow::PollEvents() {
+    glfwPollEvents();
+}
+void GlfwWindow::WaitEvents() {
+    glfwWaitEventsTimeout(0.25);
+}
+void GlfwWindow::SwapBuffers() {
+    glfwSwapBuffers(window_);
+}
+bool GlfwWindow::iconified() const {
+    return glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE;
+}
+int GlfwWindow::framebufferWidth() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    return w;
+}
+int GlfwWindow::framebufferHeight() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    return h;
+}
+double GlfwWindow::time() const {
+    return glfwGetTime();
+}
+
+std::vector<PointerSample> GlfwWindow::TakePointer() {
+    std::vector<PointerSample> out;
+    out.swap(pointer_);
+    return out;
+}
+
+PointerSample GlfwWindow::Sample(PointerSample::Kind kind, double x, double y) const {
+    // Window coordinates to framebuffer pixels (they differ on high-density screens).
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(window_, &ww, &wh);
+    glfwGetFramebufferSize(window_, &fw, &fh);
+    return {kind, float(x * fw / (ww > 0 ? ww : 1)), float(y * fh / (wh > 0 ? wh : 1))};
+}
+
+void GlfwWindow::OnButton(GLFWwindow* w, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    if (action == GLFW_PRESS) {
+        self->down_ = true;
+        self->pointer_.push_back(self->Sample(PointerSample::Kind::Down, x, y));
+    } else if (action == GLFW_RELEASE && self->down_) {
+        self->down_ = false;
+        self->pointer_.push_back(self->Sample(PointerSample::Kind::Up, x, y));
+    }
+}
+
+void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+    self->pointer_.push_back(self->Sample(PointerSample::Kind::Move, x, y));
+}
+
+}  // namespace engine
