@@ -24,7 +24,8 @@ public:
     std::vector<Tween>* Find(ObjectId key);
     const std::vector<Tween>* Find(ObjectId key) const;
     bool Contains(ObjectId key) const { return map_.Get(key) != IdMap::kNone; }
-    // The list of `key`, made (empty) when it has no entry yet.
+    // The list of `key`, made (empty) when it has no entry yet. The null key
+    // has no entry: it gets a scratch list that files nothing.
     std::vector<Tween>& GetOrAdd(ObjectId key);
     void Add(ObjectId key, const Tween& tween) { GetOrAdd(key).push_back(tween); }
     // Drops the entry; true when there was one.
@@ -46,6 +47,7 @@ private:
     IdMap map_;
     std::vector<std::unique_ptr<Entry>> entries_;  // stable addresses
     std::vector<std::uint32_t> free_;
+    std::vector<Tween> detached_;
 };
 
 }  // namespace engine

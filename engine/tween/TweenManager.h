@@ -151,28 +151,34 @@ private:
     // The record of a live handle, else null.
     Hot* Live(const Tween& t) const;
 
+    enum class EndMode : std::uint8_t { Kill, Complete, Finished, TargetGone };
+
     std::uint32_t Allocate();
-    Tween Create(std::uint8_t kind, Object* target, float duration);
+    Tween Create(std::uint8_t kind, const Object* target, float duration);
     void Step(std::uint32_t i, float dt, float udt);
-    void Begin(Hot& h);
-    void Apply(std::uint32_t i, Hot& h, float t);
-    void FinishPass(Hot& h);
-    // Brings a live tween to its end (completion callback) and/or kills it.
-    void End(std::uint32_t i, bool complete);
+    // Reads the start values; false when the tween ended meanwhile.
+    bool Begin(std::uint32_t i);
+    static void Increment(Hot& h, int passes);
+    // Writes the value at pass progress t; false when the target is gone.
+    bool Apply(std::uint32_t i, float t);
+    void End(std::uint32_t i, EndMode mode);
     void Recycle(std::uint32_t i);
-    void LinkTarget(std::uint32_t i, ObjectId key);
-    void UnlinkTarget(std::uint32_t i, ObjectId key);
+    void Invoke(TweenCallback& slot);
+    void LinkTarget(std::uint32_t i, ObjectId key, bool idList);
+    void UnlinkTarget(std::uint32_t i, ObjectId key, bool idList);
     std::vector<Tween>& Scratch();
+    void ReleaseScratch() { --scratchDepth_; }
     template <class Fn>
     int ForTarget(ObjectId target, Fn&& fn);
     template <class Fn>
     int ForAll(Fn&& fn);
+    void ClockGone();
 
     // Tween's operations.
     void SetEase(const Tween& t, Ease e);
     void SetDelay(const Tween& t, float s);
     void SetLoops(const Tween& t, int loops, LoopType type);
-    void SetFlag(const Tween& t, std::uint8_t flag, bool on);
+    void SetFlag(const Tween& t, std::uint16_t flag, bool on);
     void SetId(const Tween& t, ObjectId id);
     void SetCallback(const Tween& t, int which, TweenCallback cb);
     void SetTimeScale(const Tween& t, float s);
@@ -183,7 +189,8 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> active_;  // may hold dead records until the next Update
     std::unique_ptr<TargetMap> targets_;
-    std::vector<std::vector<Tween>> scratch_;  // one per nesting depth of by-target calls
+    std::vector<std::unique_ptr<std::vector<Tween>>>
+        scratch_;  // one per nesting depth of by-target calls
     std::size_t scratchDepth_ = 0;
     std::size_t activeCount_ = 0;
     int callbackDepth_ = 0;
