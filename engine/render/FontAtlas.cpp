@@ -1,0 +1,162 @@
+#include "engine/render/FontAtlas.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+bool FontAtlas::Load(const std::string& ttfFile, std::string& error) {
+    std::ifstream in(ttfFile, std::ios::binary);
+    if (!in) {
+        error = "cannot open the font " + ttfFile;
+        return false;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    return LoadFromMemory(std::move(bytes), error);
+}
+
+bool FontAtlas::LoadFromMemory(std::vector<unsigned char> data, std::string& error) {
+    stbtt_fontinfo info;
+    if (data.size() < 12 || stbtt_GetNumberOfFonts(data.data()) < 1 ||
+        !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+        error = "not a TrueType font";
+        return false;
+    }
+    data_ = std::move(data);
+    const float emScale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    ascent_ = float(asc) * emScale;
+    descent_ = -float(desc) * emScale;
+    lineHeight_ = float(asc - desc + gap) * emScale;
+    scale_ = stbtt_ScaleForMappingEmToPixels(&info, kBakeSize);
+    // Metrics are known before baking, so layout works without any pixels.
+    auto addMetrics = [&](std::uint32_t cp) {
+        const int g = stbtt_FindGlyphIndex(&info, int(cp));
+        if (g == 0) return;
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g, &adv, &lsb);
+        Glyph glyph;
+        glyph.advance = float(adv) * emScale;
+        glyphs_[cp] = glyph;
+    };
+    for (std::uint32_t cp = 32; cp < 127; ++cp) addMetrics(cp);
+    for (std::uint32_t cp = 160; cp < 256; ++cp) addMetrics(cp);
+    if (auto it = glyphs_.find('?'); it != glyphs_.end()) missing_ = it->second;
+    return true;
+}
+
+void FontAtlas::Bake(AtlasBuilder& builder) {
+    if (data_.empty()) return;
+    stbtt_fontinfo info;
+    stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
+    const float toEm = 1.0f / kBakeSize;
+    for (auto& [cp, glyph] : glyphs_) {
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale_, int(cp), kPadding, 128,
+                                                   128.0f / kPadding, &w, &h, &xoff, &yoff);
+        if (!sdf) continue;  // a blank such as the space
+        Bitmap image(w, h);
+        for (int i = 0; i < w * h; ++i) {
+            std::uint8_t* p = &image.pixels[size_t(i) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = sdf[i];
+        }
+        stbtt_FreeSDF(sdf, nullptr);
+        glyph.frame = builder.Add("", std::move(image));
+        glyph.left = float(xoff) * toEm;
+        glyph.top = -float(yoff) * toEm;
+        glyph.width = float(w) * toEm;
+        glyph.height = float(h) * toEm;
+    }
+    if (auto it = glyphs_.find('?'); it != glyphs_.end()) missing_ = it->second;
+}
+
+const Glyph& FontAtlas::glyph(std::uint32_t codepoint) const {
+    const auto it = glyphs_.find(codepoint);
+    return it == glyphs_.end() ? missing_ : it->second;
+}
+
+std::vector<std::uint32_t> FontAtlas::DecodeUtf8(std::string_view s) {
+    std::vector<std::uint32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80         ? 0
+                          : (c >> 5) == 6  ? 1
+                          : (c >> 4) == 14 ? 2
+                          : (c >> 3) == 30 ? 3
+                                           : -1;
+        if (extra < 0 || i + size_t(extra) >= s.size()) {
+            if (extra != 0) {  // a broken or cut sequence: one replacement, move on
+                out.push_back(0xFFFD);
+                ++i;
+                continue;
+            }
+        }
+        std::uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += size_t(extra) + 1;
+    }
+    return out;
+}
+
+std::vector<TextLine> FontAtlas::Layout(std::string_view utf8, float maxWidth) const {
+    std::vector<TextLine> lines(1);
+    const std::vector<std::uint32_t> cps = DecodeUtf8(utf8);
+    size_t i = 0;
+    while (i < cps.size()) {
+        if (cps[i] == '\n') {
+            lines.emplace_back();
+            ++i;
+            continue;
+        }
+        // The next word with the spaces before it.
+        size_t j = i;
+        float w = 0;
+        while (j < cps.size() && cps[j] == ' ') w += Advance(cps[j++]);
+        const size_t wordStart = j;
+        float wordW = 0;
+        while (j < cps.size() && cps[j] != ' ' && cps[j] != '\n') wordW += Advance(cps[j++]);
+        TextLine& line = lines.back();
+        if (maxWidth > 0 && !line.codepoints.empty() && line.width + w + wordW > maxWidth) {
+            TextLine next;
+            next.codepoints.assign(cps.begin() + long(wordStart), cps.begin() + long(j));
+            next.width = wordW;
+            lines.push_back(std::move(next));
+        } else {
+            line.codepoints.insert(line.codepoints.end(), cps.begin() + long(i),
+                                   cps.begin() + long(j));
+            line.width += w + wordW;
+        }
+        i = j;
+    }
+    return lines;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// Builds a frame's draw list from the scene: every canvas in sorting order,
+// each tree depth first in sibling order (the order the event system hits),
+// drawing images, labels and skeleton views through their world transforms.
+// The view is the camera's: its centre and the world units its field of
+// view shows on this screen. Knows no graphics API.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/SpriteAtlas.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Image;
+class Text;
+class Camera;
+class Graphic;
+
+class SceneDrawer {
+public:
+    SceneDrawer(const SpriteAtlas& atlas, const FontAtlas* font) : atlas_(atlas), font_(font) {}
+
+    // Clears `out` and fills it with the frame.
+    void Build(Engine& engine, DrawList& out);
+    // The view of the scene's camera (or the design view when there is none).
+    DrawView ViewOf(Engine& engine);
+
+    // Sprite names images asked for that the atlas does not hold (drawn as
+    // plain rectangles of the image's colour).
+    const std::set<std::string>& missingSprites() const { return missing_; }
+
+private:
+    struct Clip {
+        bool on = false;
+        Rect rect;
+    };
+    void Visit(GameObject& object, const Affine& parentWorld, Clip clip);
+    void DrawImage(const Image& image, const Affine& world, const Clip& clip);
+    void DrawText(const Text& text, const Affine& world, const Clip& clip);
+    void DrawSkeleton(const Graphic& view, const Affine& world, const Clip& clip);
+    void Quad(int frame, const Affine& world, Rect r, float u0, float v0, float u1, float v1,
+              std::uint32_t color, const Clip& clip, float field = 0);
+
+    const SpriteAtlas& atlas_;
+    const FontAtlas* font_;
+    DrawList* out_ = nullptr;
+    Ref<Camera> camera_;
+    std::set<std::string> missing_;
+};
+
+}  // namespace engine

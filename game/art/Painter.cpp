@@ -1,0 +1,74 @@
+#include "game/art/Painter.h"
+
+namespace game::art {
+
+float Polygon(Vec2 p, const Vec2* v, int n) {
+    float d = (p - v[0]).Length();
+    d = d * d;
+    float s = 1;
+    for (int i = 0, j = n - 1; i < n; j = i, ++i) {
+        const Vec2 e = v[j] - v[i], w = p - v[i];
+        const float l2 = e.x * e.x + e.y * e.y;
+        const float h = l2 > 0 ? std::clamp((w.x * e.x + w.y * e.y) / l2, 0.0f, 1.0f) : 0;
+        const Vec2 b = w - e * h;
+        d = std::min(d, b.x * b.x + b.y * b.y);
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+float Star(Vec2 p, Vec2 c, float outer, float inner, int points, float rotation) {
+    Vec2 v[24];
+    const int n = std::min(points, 12) * 2;
+    for (int i = 0; i < n; ++i) {
+        const float a = engine::kPi / 2 + rotation + float(i) * engine::kPi / float(n / 2);
+        const float r = (i % 2 == 0) ? outer : inner;
+        v[i] = {c.x + std::cos(a) * r, c.y + std::sin(a) * r};
+    }
+    return Polygon(p, v, n);
+}
+
+float Heart(Vec2 p, Vec2 c, float size) {
+    const float r = size * 0.3f;
+    const float lobes = Union(Circle(p, {c.x - r * 0.95f, c.y + r * 0.55f}, r),
+                              Circle(p, {c.x + r * 0.95f, c.y + r * 0.55f}, r));
+    const Vec2 tri[3] = {{c.x - r * 1.85f, c.y + r * 0.25f},
+                         {c.x + r * 1.85f, c.y + r * 0.25f},
+                         {c.x, c.y - size * 0.5f}};
+    return SmoothUnion(lobes, Polygon(p, tri, 3), r * 0.2f);
+}
+
+float Arc(Vec2 p, Vec2 c, float radius, float thickness, float a0, float a1) {
+    const Vec2 d = p - c;
+    float a = std::atan2(d.y, d.x);
+    // Angles in [a0, a0 + 2 pi).
+    while (a < a0) a += 2 * engine::kPi;
+    while (a >= a0 + 2 * engine::kPi) a -= 2 * engine::kPi;
+    if (a <= a1) return std::fabs(d.Length() - radius) - thickness;
+    const Vec2 e0{c.x + std::cos(a0) * radius, c.y + std::sin(a0) * radius};
+    const Vec2 e1{c.x + std::cos(a1) * radius, c.y + std::sin(a1) * radius};
+    return std::min((p - e0).Length(), (p - e1).Length()) - thickness;
+}
+
+void Painter::VerticalGradient(Color bottom, Color top) {
+    VerticalGradient({{0.0f, bottom}, {1.0f, top}});
+}
+
+void Painter::VerticalGradient(const std::vector<std::pair<float, Color>>& stops) {
+    for (int y = 0; y < bmp_.height; ++y) {
+        const float t = (float(y) + 0.5f) / float(bmp_.height);
+        Color c = stops.front().second;
+        for (size_t i = 0; i + 1 < stops.size(); ++i)
+            if (t >= stops[i].first && t <= stops[i + 1].first) {
+                const float span = stops[i + 1].first - stops[i].first;
+                c = Mix(stops[i].second, stops[i + 1].second,
+                        span > 0 ? (t - stops[i].first) / span : 0);
+            }
+        if (t > stops.back().first) c = stops.back().second;
+        std::uint8_t* row = bmp_.at(0, bmp_.height - 1 - y);
+        for (int x = 0; x < bmp_.width; ++x) Blend(row + x * 4, c, 1);
+    }
+}
+
+}  // namespace game::art

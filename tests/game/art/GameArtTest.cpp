@@ -1,0 +1,141 @@
+// The procedural artwork: every sprite the scene names exists, the birds'
+// skeleton is sound and wears ten distinguishable skins.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "engine/render/Bitmap.h"
+#include "engine/skeleton/Skeleton.h"
+#include "game/art/BirdArt.h"
+#include "game/art/GameArt.h"
+#include "game/art/Palette.h"
+#include "game/scenes/SpriteNames.h"
+
+namespace {
+
+using game::art::GameArt;
+
+const GameArt& Art() {
+    static const std::unique_ptr<GameArt> art = game::art::BuildGameArt();
+    return *art;
+}
+
+// The sprite's pixels, cut out of its atlas page.
+engine::Bitmap Cut(const engine::SpriteAtlas& atlas, std::string_view name) {
+    const int id = atlas.Find(name);
+    EXPECT_NE(id, engine::SpriteAtlas::kNone) << name;
+    if (id == engine::SpriteAtlas::kNone) return {};
+    const engine::SpriteFrame& f = atlas.frame(id);
+    const engine::Bitmap& page = atlas.pages()[size_t(f.page)];
+    engine::Bitmap out(f.width, f.height);
+    const int x0 = int(std::lround(f.u0 * float(page.width)));
+    const int y0 = int(std::lround(f.v0 * float(page.height)));
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            for (int c = 0; c < 4; ++c) out.at(x, y)[c] = page.at(x0 + x, y0 + y)[c];
+    return out;
+}
+
+TEST(GameArt, PaintsEverySpriteTheSceneNamesAndTheBirdsParts) {
+    const GameArt& art = Art();
+    EXPECT_TRUE(art.problems.empty()) << art.problems;
+    EXPECT_TRUE(art.font.loaded());
+    for (std::string_view name : game::sprites::kAll) {
+        const engine::Bitmap b = Cut(art.atlas, name);
+        // Not blank: some pixel is visible.
+        bool visible = false;
+        for (size_t i = 3; i < b.pixels.size() && !visible; i += 4) visible = b.pixels[i] > 32;
+        EXPECT_TRUE(visible) << name << " is blank";
+    }
+    const auto data = game::art::BirdSkeletonData();
+    for (const engine::Skin& skin : data->skins())
+        for (const auto& entry : skin.attachments())
+            EXPECT_TRUE(art.atlas.Contains(entry.attachment.sprite))
+                << skin.name() << " needs " << entry.attachment.sprite;
+    // A frame of the game stays a handful of textures.
+    EXPECT_LE(art.atlas.pages().size(), 2u);
+
+    const std::filesystem::path dir = std::filesystem::path(PERCH_TEST_TMP) / "art";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    for (size_t i = 0; i < art.atlas.pages().size(); ++i)
+        EXPECT_TRUE(engine::WritePng(
+            art.atlas.pages()[i], (dir / ("atlas_" + std::to_string(i) + ".png")).string(), error))
+            << error;
+    std::printf("atlas: %zu pages, painted in %.1f ms (font %.1f ms), packed in %.1f ms\n",
+                art.atlas.pages().size(), art.paintMs, art.fontMs, art.packMs);
+}
+
+TEST(GameArt, BirdSkeletonHasTheSevenAnimationsAndTenSkins) {
+    const auto data = game::art::BirdSkeletonData();
+    EXPECT_EQ(data->Validate(), "");
+    const std::pair<const char*, float> anims[] = {
+        {"idle1", 2.0f}, {"idle2", 2.4f}, {"idle1_highlight", 0.6f}, {"idle2_highlight", 0.6f},
+        {"fly1", 0.25f}, {"fly2", 0.3f},  {"landing", 0.3f}};
+    for (auto [name, duration] : anims) {
+        const engine::Animation* a = data->FindAnimation(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FLOAT_EQ(a->duration, duration) << name;
+    }
+    for (const char* bone : {"root", "body", "head", "eye", "wing", "tail", "feet"})
+        EXPECT_GE(data->FindBone(bone), 0) << bone;
+    for (int t = 0; t < game::art::kBirdSkins; ++t)
+        EXPECT_NE(data->FindSkin(game::art::BirdSkinName(t)), nullptr) << t;
+    EXPECT_EQ(data->FindSkin("bird11"), nullptr);
+
+    // Posed in its setup pose, the bird stands on its feet about 150 units tall.
+    engine::Skeleton sk(data);
+    sk.SetSkin("bird3");
+    sk.SetToSetupPose();
+    sk.UpdateWorldTransform();
+    float lo = 1e9f, hi = -1e9f;
+    sk.ForEachDrawn([&](const engine::Slot& s, const engine::Attachment& a,
+                        const engine::BoneWorld& w, engine::Color c) {
+        if (s.data->name == "glow" || c.a <= 0) return;
+        for (engine::Vec2 p : engine::AttachmentCorners(w, a)) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+    });
+    EXPECT_NEAR(lo, 0, 8);
+    EXPECT_NEAR(hi - lo, 150, 20);
+}
+
+// Each skin's body shows its type's colour, and the ten belly marks differ
+// in shape, so a player who sees no colour still tells the types apart.
+TEST(GameArt, SkinsDifferInColourAndInTheirMark) {
+    const GameArt& art = Art();
+    std::vector<std::vector<bool>> marks;
+    for (int t = 0; t < game::art::kBirdSkins; ++t) {
+        const engine::Bitmap body = Cut(art.atlas, "bird/" + std::to_string(t + 1) + "/body");
+        ASSERT_FALSE(body.empty());
+        // Upper back of the body: the skin's own colour.
+        const std::uint8_t* p = body.at(body.width / 2 - 20, body.height / 4);
+        const engine::Color want = engine::Color::Hex(game::art::kBirdBody[size_t(t)]);
+        EXPECT_NEAR(p[0] / 255.0f, want.r, 0.16f) << "bird" << t + 1;
+        EXPECT_NEAR(p[1] / 255.0f, want.g, 0.16f) << "bird" << t + 1;
+        EXPECT_NEAR(p[2] / 255.0f, want.b, 0.16f) << "bird" << t + 1;
+        std::vector<bool> mask;
+        for (int y = 0; y < body.height; ++y)
+            for (int x = 0; x < body.width; ++x) {
+                const std::uint8_t* q = body.at(x, y);
+                mask.push_back(q[0] > 245 && q[1] > 245 && q[2] > 245);
+            }
+        marks.push_back(std::move(mask));
+    }
+    for (size_t a = 0; a < marks.size(); ++a)
+        for (size_t b = a + 1; b < marks.size(); ++b) {
+            int differ = 0, any = 0;
+            for (size_t i = 0; i < marks[a].size(); ++i) {
+                differ += marks[a][i] != marks[b][i];
+                any += marks[a][i] || marks[b][i];
+            }
+            ASSERT_GT(any, 0);
+            EXPECT_GT(float(differ) / float(any), 0.2f)
+                << "marks of bird" << a + 1 << " and bird" << b + 1;
+        }
+}
+
+}  // namespace
