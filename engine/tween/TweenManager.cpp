@@ -357,6 +357,10 @@ void TweenManager::Step(std::uint32_t i, float dt, float udt) {
     float d = ((h.flags & kIgnoreTimeScale) ? udt : dt) * h.timeScale;
     if (!(d > 0)) return;
     if (h.delay > 0) {
+        if (h.target && !Object::Find(h.target)) {
+            End(i, EndMode::TargetGone);
+            return;
+        }
         h.delay -= d;
         if (h.delay > 0) return;
         d = -h.delay;
