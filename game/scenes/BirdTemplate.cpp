@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
 #include "game/anim/SkeletonAnimator.h"
 #include "game/core/Bird.h"
@@ -27,7 +28,8 @@ engine::GameObject* Overlay(engine::Engine& engine, const char* name, engine::Tr
 
 }  // namespace
 
-Bird* BuildBirdTemplate(engine::Engine& engine, engine::Transform* parent) {
+Bird* BuildBirdTemplate(engine::Engine& engine, engine::Transform* parent,
+                        std::shared_ptr<const engine::SkeletonData> skeleton) {
     engine::GameObject* go = engine.CreateObject("Bird", parent);
     engine::Transform* t = go->transform();
     t->sizeDelta({150, 150});
@@ -35,7 +37,12 @@ Bird* BuildBirdTemplate(engine::Engine& engine, engine::Transform* parent) {
     t->anchorMin({0.5f, 0.5f});
     t->anchorMax({0.5f, 0.5f});
     t->pivot({0.5f, 0.0f});
-    go->AddComponent<SkeletonAnimator>();
+    auto* view = go->AddComponent<engine::SkeletonGraphic>();
+    view->skeletonDataAsset(std::move(skeleton));
+    view->initialSkinName("bird1");
+    view->startingAnimation(Bird::ANIM_IDLE1);
+    view->raycastTarget(false);  // taps go to the branch under the bird
+    go->AddComponent<SkeletonAnimator>()->ske = view;
     auto* bird = go->AddComponent<Bird>();
     // Children draw over the bird: the sparkle while it leaves, the fog over all.
     bird->fx_finish = Overlay(engine, "FxFinish", t, sprites::kSparkle, 220, 75);

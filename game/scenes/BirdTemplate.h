@@ -3,8 +3,11 @@
 // with the fog overlay and the completion sparkle as children.
 #pragma once
 
+#include <memory>
+
 namespace engine {
 class Engine;
+class SkeletonData;
 class Transform;
 }  // namespace engine
 
@@ -12,6 +15,7 @@ namespace game {
 
 class Bird;
 
-Bird* BuildBirdTemplate(engine::Engine& engine, engine::Transform* parent);
+Bird* BuildBirdTemplate(engine::Engine& engine, engine::Transform* parent,
+                        std::shared_ptr<const engine::SkeletonData> skeleton);
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/core/Stack.h"
 #include "game/modes/FogMode.h"
 #include "game/modes/Tutorial.h"
+#include "game/scenes/BirdSkeleton.h"
 #include "game/scenes/BirdTemplate.h"
 #include "game/scenes/SpriteNames.h"
 #include "game/services/AdManager.h"
@@ -427,7 +428,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     // --- templates (never shown themselves) ---
     GameObject* templates = b.Node("Templates", canvas);
     templates->SetActive(false);
-    gm->birdTemplate = BuildBirdTemplate(engine, templates->transform());
+    gm->birdTemplate =
+        BuildBirdTemplate(engine, templates->transform(),
+                          options.birdSkeleton ? options.birdSkeleton : PlainBirdSkeleton());
 }
 
 engine::Scene& LoadGameScene(engine::Engine& engine, const GameSceneOptions& options) {

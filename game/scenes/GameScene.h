@@ -8,10 +8,12 @@
 // them); the constants below name the ones worth finding.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
+class SkeletonData;
 class Button;
 class Engine;
 class Scene;
@@ -31,6 +33,8 @@ struct GameSceneOptions {
     // Coins for a won level and for a video watched from the shop.
     int coinReward = 20;
     int coinWatchAds = 50;
+    // The birds' skeleton; absent: the plain bird.
+    std::shared_ptr<const engine::SkeletonData> birdSkeleton;
 };
 
 inline constexpr const char* kGameSceneName = "Game";

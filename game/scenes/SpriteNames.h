@@ -24,6 +24,13 @@ inline constexpr std::array<std::string_view, 6> kBranches = {
     "branch/Stack_004", "branch/Stack_005", "branch/Stack_006"};
 inline constexpr std::string_view kBranchDefault = "branch/Stack_001";
 
+// A whole bird per type (skin "bird" + type + 1), 150 x 150, standing on its
+// feet at the bottom centre and facing right; the plain bird skeleton wears
+// one of these on its body slot.
+inline constexpr std::array<std::string_view, 10> kBirdBodies = {
+    "bird/bird1", "bird/bird2", "bird/bird3", "bird/bird4", "bird/bird5",
+    "bird/bird6", "bird/bird7", "bird/bird8", "bird/bird9", "bird/bird10"};
+
 // Icons on the round buttons (about 100 x 100 inside a 170 x 170 button).
 inline constexpr std::string_view kIconUndo = "icon/undo";
 inline constexpr std::string_view kIconAddBranch = "icon/add_branch";
@@ -56,7 +63,12 @@ inline constexpr std::string_view kFog = "fog";          // 170 x 170 cloud over
 inline constexpr std::string_view kSparkle = "sparkle";  // 220 x 220 ring around a leaving bird
 
 // Every name above, for the art's coverage check.
-inline constexpr std::array<std::string_view, 37> kAll = {kBackgrounds[0], kBackgrounds[1],
+inline constexpr std::array<std::string_view, 47> kAll = {kBirdBodies[0],  kBirdBodies[1],
+                                                          kBirdBodies[2],  kBirdBodies[3],
+                                                          kBirdBodies[4],  kBirdBodies[5],
+                                                          kBirdBodies[6],  kBirdBodies[7],
+                                                          kBirdBodies[8],  kBirdBodies[9],
+                                                          kBackgrounds[0], kBackgrounds[1],
                                                           kBackgrounds[2], kBackgrounds[3],
                                                           kBackgrounds[4], kBackgrounds[5],
                                                           kBranches[0],    kBranches[1],

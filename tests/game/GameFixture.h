@@ -1,0 +1,145 @@
+// The game as a player meets it, headless: an engine with the fake platform
+// services (seeded random, a memory store or a file store in a folder), the
+// game scene loaded, time stepped frame by frame at 1/60 s, and taps sent
+// through the event system to the middle of what the player would touch, so
+// the input block, the loading screen and pressable flags apply.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/HeadlessServices.h"
+#include "engine/platform/posix/JsonFilePreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/Bird.h"
+#include "game/core/GameManager.h"
+#include "game/core/Stack.h"
+#include "game/scenes/GameScene.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/SoundController.h"
+#include "game/ui/UIController.h"
+
+namespace perch_test {
+
+struct GameFixtureOptions {
+    std::uint64_t seed = 1;
+    // Empty: the store lives in memory. Otherwise the player's file store in that folder.
+    std::filesystem::path dataFolder;
+    game::GameSceneOptions scene;
+};
+
+class GameFixture {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    // From the scene load to a level whose birds have all landed: the 1 s
+    // start delay, up to 1 s of random delay, the take-off and the 1.2 s flight.
+    static constexpr float kLevelReady = 4.5f;
+
+    explicit GameFixture(GameFixtureOptions options = {})
+        : options_(std::move(options)), services_(options_.seed) {
+        engine::Services table = services_.services();
+        if (!options_.dataFolder.empty()) {
+            filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(
+                engine::JsonFileStoreOptions{.folder = options_.dataFolder, .log = &services_.log});
+            table.prefs = filePrefs_.get();
+        }
+        engine_ = std::make_unique<engine::Engine>(table);
+    }
+    ~GameFixture() {
+        engine_.reset();
+        if (filePrefs_) filePrefs_->Flush();
+    }
+    GameFixture(const GameFixture&) = delete;
+    GameFixture& operator=(const GameFixture&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+    engine::HeadlessServices& services() { return services_; }
+    engine::IPreferenceStore& prefs() { return *engine_->services().prefs; }
+    engine::MemoryLog& log() { return services_.log; }
+
+    // A level file of this game's own for the level index (zero-based).
+    void SetLevel(int index, const std::string& json) {
+        services_.text.Set("Data/Levels/level_" + std::to_string(index + 1), json);
+    }
+    void Load() { game::LoadGameScene(*engine_, options_.scene); }
+    // Loads the scene and steps until the stored level is set up and its birds have landed.
+    void Start() {
+        Load();
+        Seconds(kLevelReady);
+    }
+
+    void Frames(int n) { engine_->StepFrames(n, kFrame); }
+    void Seconds(float s) { Frames(int(std::lround(s * 60.0f))); }
+    // Steps until `done` holds (checked after every frame), at most `limit` seconds; the frames
+    // taken.
+    template <class F>
+    int StepUntil(F done, float limit = 10.0f) {
+        const int max = int(std::lround(limit * 60.0f));
+        for (int i = 1; i <= max; ++i) {
+            Frames(1);
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    game::GameManager& gm() { return *game::GameManager::Instance(); }
+    game::UIController& ui() { return *game::UIController::Instance(); }
+    game::Stack& stack(int i) { return *gm().LstStack()[size_t(i)]; }
+
+    // The world point in the middle of an object's rectangle.
+    static engine::Vec3 Centre(const engine::Transform& t) {
+        const engine::Rect r = t.rect();
+        return t.TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0});
+    }
+    void TapAt(engine::Vec3 world) { engine_->eventSystem().Tap(world); }
+    void Tap(const engine::Component& c) { TapAt(Centre(*c.transform())); }
+    void Tap(const std::string& path) { TapAt(Centre(*engine_->Find(path)->transform())); }
+    void TapStack(int i) { Tap(*stack(i).btn); }
+
+    // Bird types of a branch as its list holds them, bottom first.
+    std::vector<int> Types(int i) {
+        std::vector<int> out;
+        for (const game::Bird* b : stack(i).lstCurBird) out.push_back(b->type());
+        return out;
+    }
+    // Bird types on a branch's perches as the player sees them, bottom perch first.
+    std::vector<int> PerchTypes(int i) {
+        std::vector<int> out;
+        for (engine::Transform* slot : stack(i).LstSlot())
+            for (int c = 0; c < slot->childCount(); ++c)
+                if (auto* b = slot->GetChild(c)->gameObject()->GetComponent<game::Bird>())
+                    out.push_back(b->type());
+        return out;
+    }
+    std::vector<std::string> Sounds() { return game::SoundController::Instance()->soundNames(); }
+    const std::vector<std::string>& Events() {
+        return game::AnalyticsController::Instance()->events();
+    }
+    bool Shown(const std::string& path) {
+        engine::GameObject* o = engine_->Find(path);
+        return o && o->activeInHierarchy();
+    }
+
+private:
+    GameFixtureOptions options_;
+    engine::HeadlessServices services_;
+    std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// A level file's text.
+inline std::string LevelJson(int numStack, const std::vector<int>& types) {
+    std::string s = "{\"numStack\":" + std::to_string(numStack) + ",\"birdType\":[";
+    for (size_t i = 0; i < types.size(); ++i) s += (i ? "," : "") + std::to_string(types[i]);
+    return s + "]}";
+}
+
+}  // namespace perch_test

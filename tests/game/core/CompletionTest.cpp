@@ -1,0 +1,178 @@
+// Completion, fly-away, the locks and the win, timed frame by frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/GameFixture.h"
+
+namespace {
+
+using perch_test::GameFixture;
+using perch_test::GameFixtureOptions;
+using perch_test::LevelJson;
+
+// One branch of four 0s and two empty ones: moving it completes the target and wins.
+const std::string kOneBranch = LevelJson(3, {0, 0, 0, 0});
+
+GameFixtureOptions AtLevel(int index) {
+    GameFixtureOptions o;
+    o.scene.startLevel = index;
+    return o;
+}
+
+bool InPool(GameFixture& game, const game::Bird* b) {
+    return b->transform()->parent() == game.gm().boxPoolBird->transform();
+}
+
+TEST(CompletionTest, TimesFromLandingToFlyAwayUnlockAndWin) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, kOneBranch);
+    game.Start();
+    game::GameManager& gm = game.gm();
+    game::Stack& target = game.stack(1);
+    const std::vector<game::Bird*> birds = game.stack(0).lstCurBird;
+    game.TapStack(0);
+    game.TapStack(1);
+    // A completing move locks undo, restart and the extra branch at once.
+    EXPECT_TRUE(target.moveFinish);
+    EXPECT_TRUE(gm.history.back().isFinish);
+    EXPECT_FALSE(gm.btnReset->interactable());
+    EXPECT_FALSE(gm.btnAddStack->interactable());
+    EXPECT_FALSE(gm.btnUndo->interactable());
+
+    // The first landing: the branch stops receiving.
+    ASSERT_GT(game.StepUntil([&] { return !target.isMoving(); }, 3), 0);
+    const size_t logMark = game.log().NextIndex();
+    // 0.2 s later "rightanswer" sounds and the birds leave the branch's list.
+    const int answer = game.StepUntil([&] { return target.lstCurBird.empty(); }, 1);
+    EXPECT_NEAR(answer, 12, 1);
+    bool logged = false;
+    for (const auto& line : game.log().Lines(logMark)) logged |= line.text == "rightanswer";
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(game.Sounds(), (std::vector<std::string>{"0", "rightanswer", "rightanswer",
+                                                       "rightanswer", "rightanswer"}));
+
+    // Each bird flies off after its own 0.5 to 0.8 s; the first departure finds the board empty.
+    std::vector<int> left(birds.size(), -1);
+    int winAt = -1;
+    for (int f = 1; f <= 60; ++f) {
+        game.Frames(1);
+        for (size_t i = 0; i < birds.size(); ++i)
+            if (left[i] < 0 && InPool(game, birds[i])) left[i] = f;
+        if (winAt < 0 && gm.finish()) winAt = f;
+    }
+    for (int f : left) {
+        EXPECT_GE(f, 29);
+        EXPECT_LE(f, 49);
+    }
+    EXPECT_EQ(winAt, *std::min_element(left.begin(), left.end()));
+    EXPECT_TRUE(game.ui().inputBlocked());
+
+    // The buttons unlock 2.5 s after the fly-away began.
+    EXPECT_FALSE(gm.btnReset->interactable());
+    const int unlock = game.StepUntil([&] { return gm.btnReset->interactable(); }, 3);
+    EXPECT_NEAR(60 + unlock, 150, 1);
+    EXPECT_FALSE(target.moveFinish);
+}
+
+TEST(CompletionTest, WinPanelOpensTwoSecondsAfterTheWinAndPays) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, kOneBranch);
+    game.Start();
+    game.TapStack(0);
+    game.TapStack(1);
+    ASSERT_GT(game.StepUntil([&] { return game.gm().finish(); }, 4), 0);
+    const int open = game.StepUntil([&] { return game.Shown(game::paths::kWinPanel); }, 3);
+    EXPECT_NEAR(open, 120, 1);
+    EXPECT_FALSE(game.Shown(game::paths::kMainPanel));
+    EXPECT_FALSE(game.ui().inputBlocked());
+    EXPECT_EQ(game.prefs().GetInt("coin"), game.gm().coinReward());
+    EXPECT_TRUE(game.log().Contains("add coin : 20"));
+    EXPECT_EQ(game.Events().back(), "win_level7");
+    // The win is detected once.
+    EXPECT_FALSE(game.gm().CheckWin());
+}
+
+struct RatingCase {
+    const char* name;
+    int level;
+    bool rated;
+    bool ratePopup;
+};
+
+class RatingTest : public ::testing::TestWithParam<RatingCase> {};
+
+TEST_P(RatingTest, WinOpensTheRatingPopupOnlyOnItsLevels) {
+    const RatingCase& c = GetParam();
+    GameFixture game(AtLevel(c.level));
+    if (c.rated) game.prefs().SetInt("Rated", 3);
+    game.SetLevel(c.level, kOneBranch);
+    game.Start();
+    game.TapStack(0);
+    game.TapStack(1);
+    game.Seconds(5);
+    EXPECT_EQ(game.Shown(game::paths::kRatePopup), c.ratePopup);
+    EXPECT_EQ(game.Shown(game::paths::kWinPanel), !c.ratePopup);
+    EXPECT_FALSE(game.ui().inputBlocked());
+    EXPECT_EQ(game.prefs().HasKey("Rated"), c.rated || c.ratePopup);
+    EXPECT_EQ(game.Events().back(), "win_level" + std::to_string(c.level + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RatingTest,
+                         ::testing::Values(RatingCase{"Level3", 2, false, true},
+                                           RatingCase{"Level15", 14, false, true},
+                                           RatingCase{"Level20", 19, false, true},
+                                           RatingCase{"Level3Rated", 2, true, false},
+                                           RatingCase{"Level4", 3, false, false},
+                                           RatingCase{"Level21", 20, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CompletionTest, BirdsSentToABranchWhoseBirdsAreStillLeavingGetPerches) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1}));
+    game.Start();
+    game.TapStack(0);
+    game.TapStack(2);
+    game::Stack& target = game.stack(2);
+    // The fly-away has begun: the list is empty, the leaving birds still sit on the perches.
+    ASSERT_GT(game.StepUntil([&] { return target.lstCurBird.empty() && target.moveFinish; }, 3), 0);
+    game.TapStack(1);
+    game.TapStack(2);
+    ASSERT_EQ(target.lstCurBird.size(), 4u);
+    const auto& perches = target.LstSlot();
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(target.lstCurBird[i]->transform()->parent(), perches[i]) << i;
+    game.Seconds(3);
+    ASSERT_GT(game.StepUntil([&] { return game.gm().finish(); }, 4), 0);
+}
+
+TEST(CompletionTest, SkipDuringAFlyAwayLeavesNoLockBehind) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    // Two branches of 0s and 1s, each completed by moving it whole.
+    game.SetLevel(kLevel, LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1}));
+    game.SetLevel(kLevel + 1, LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1}));
+    game.Start();
+    game.TapStack(0);
+    game.TapStack(2);
+    game.Seconds(2);  // landed, flying away
+    ASSERT_TRUE(game.stack(2).moveFinish);
+    game.Tap(game::paths::kBtnSkip);
+    EXPECT_EQ(game.gm().indexLevel(), kLevel + 1);
+    for (game::Stack* s : game.gm().LstStack()) EXPECT_FALSE(s->moveFinish);
+    game.Seconds(4.5f);
+    // A completion in the new level unlocks the buttons when its own fly-away ends.
+    game.TapStack(0);
+    game.TapStack(3);
+    EXPECT_FALSE(game.gm().btnReset->interactable());
+    game.Seconds(4);
+    EXPECT_TRUE(game.gm().btnReset->interactable());
+    EXPECT_TRUE(game.gm().btnAddStack->interactable());
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Undo on the real scene: the record order, the birds' way back, the stock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/GameFixture.h"
+#include "game/services/AdManager.h"
+
+namespace {
+
+using perch_test::GameFixture;
+using perch_test::GameFixtureOptions;
+using perch_test::LevelJson;
+using Types = std::vector<int>;
+
+constexpr int kLevel = 6;
+// Branch 0: 1 under three 0s; branch 1: three 1s under a 0.
+const std::string kLevelText = LevelJson(4, {1, 0, 0, 0, 1, 1, 1, 0});
+
+GameFixtureOptions AtLevel(int index) {
+    GameFixtureOptions o;
+    o.scene.startLevel = index;
+    return o;
+}
+
+class UndoTest : public ::testing::Test {
+protected:
+    void StartWithStock(int stock) {
+        game.prefs().SetInt("numUndo", stock);
+        game.SetLevel(kLevel, kLevelText);
+        game.Start();
+    }
+    GameFixture game{AtLevel(kLevel)};
+};
+
+TEST_F(UndoTest, UndoOfACompletingMoveAfterItsFlyAway) {
+    StartWithStock(5);
+    game::GameManager& gm = game.gm();
+    std::vector<engine::Transform*> perches0;
+    for (game::Bird* b : game.stack(0).lstCurBird) perches0.push_back(b->transform()->parent());
+    game.TapStack(1);
+    game.TapStack(2);  // the 0 of branch 1 onto the empty branch 2
+    game.Seconds(2);
+    game::Bird* first = game.stack(2).lstCurBird.front();
+    game.TapStack(0);
+    game.TapStack(2);  // three 0s complete branch 2
+    const game::MoveState record = gm.history.back();
+    ASSERT_TRUE(record.isFinish);
+    EXPECT_EQ(record.lstBird.size(), 3u);
+    ASSERT_EQ(record.lstBirdFinish, std::vector<game::Bird*>{first});
+    EXPECT_EQ(record.toFinish.front(), gm.boxPoolBird->transform());
+    EXPECT_FALSE(gm.btnUndo->interactable());
+
+    game.Seconds(5);  // flown away, buttons unlocked
+    ASSERT_TRUE(gm.btnUndo->interactable());
+    EXPECT_TRUE(game.Types(2).empty());
+    game.Tap(*gm.btnUndo);
+    EXPECT_TRUE(game.ui().inputBlocked());
+    EXPECT_EQ(gm.numUndo(), 4);
+    EXPECT_EQ(gm.history.size(), 1u);
+    // The returning run lands on branch 0 in record order, the old bird on branch 2.
+    EXPECT_EQ(game.Types(0), (Types{1, 0, 0, 0}));
+    EXPECT_EQ(game.Types(2), (Types{0}));
+    EXPECT_EQ(first->transform()->parent(), record.fromFinish.front());
+    for (size_t i = 0; i < record.lstBird.size(); ++i)
+        EXPECT_EQ(record.lstBird[i]->transform()->parent(), record.from[i]);
+    // The block swallows taps until the first returning bird lands.
+    game.TapStack(1);
+    EXPECT_FALSE(gm.Choosed());
+    const size_t mark = game.log().NextIndex();
+    ASSERT_GT(game.StepUntil([&] { return !game.ui().inputBlocked(); }, 3), 0);
+    EXPECT_EQ(game.log().Lines(mark).front().text, "------- UnBlock");
+    game.Seconds(2);
+    EXPECT_EQ(game.PerchTypes(0), (Types{1, 0, 0, 0}));
+    EXPECT_EQ(game.PerchTypes(2), (Types{0}));
+    EXPECT_EQ(first->transform()->localScale().x, 1);
+}
+
+TEST_F(UndoTest, UndoDropsASelectionInProgress) {
+    StartWithStock(5);
+    game.TapStack(1);
+    game.TapStack(2);
+    game.Seconds(2);
+    game.TapStack(0);
+    ASSERT_TRUE(game.gm().Choosed());
+    game.Tap(*game.gm().btnUndo);
+    EXPECT_FALSE(game.gm().Choosed());
+    EXPECT_TRUE(game.gm().tempBirdChoose.empty());
+    EXPECT_EQ(game.Types(1), (Types{1, 1, 1, 0}));
+}
+
+TEST_F(UndoTest, LastFreeUndoLocksTheButtonForTheLevel) {
+    StartWithStock(1);
+    game.TapStack(1);
+    game.TapStack(2);
+    game.Seconds(2);
+    game.Tap(*game.gm().btnUndo);
+    EXPECT_EQ(game.gm().numUndo(), 0);
+    EXPECT_TRUE(game.gm().usedUndo);
+    EXPECT_FALSE(game.gm().btnUndo->interactable());
+    EXPECT_TRUE(game.gm().imgAdsUndo->gameObject()->activeSelf());
+    // A video refill sets the stock to exactly 5.
+    game.gm().RewardUndo();
+    EXPECT_EQ(game.gm().numUndo(), 5);
+    EXPECT_EQ(game.gm().txtNumUndo->text(), "5");
+}
+
+TEST_F(UndoTest, EmptyStockWithTheAdvertSwitchOffGrantsAFreeUndoDownToMinusOne) {
+    StartWithStock(0);
+    game::GameManager& gm = game.gm();
+    ASSERT_FALSE(gm._adsHint);
+    EXPECT_TRUE(gm.btnUndo->interactable());
+    game.TapStack(1);
+    game.TapStack(2);
+    game.Seconds(2);
+    game.Tap(*gm.btnUndo);
+    EXPECT_EQ(gm.numUndo(), -1);
+    EXPECT_EQ(gm.txtNumUndo->text(), "-1");
+    EXPECT_EQ(game.Types(1), (Types{1, 1, 1, 0}));
+    EXPECT_FALSE(gm.btnUndo->interactable());
+    EXPECT_EQ(game.Events().back(), "hint_level7");
+}
+
+TEST_F(UndoTest, UndoWithAnEmptyHistoryDoesNothing) {
+    StartWithStock(0);
+    game::GameManager& gm = game.gm();
+    ASSERT_TRUE(gm.btnUndo->interactable());  // pressable before the first move
+    game.Tap(*gm.btnUndo);
+    EXPECT_FALSE(game.ui().inputBlocked());
+    EXPECT_EQ(gm.numUndo(), 0);
+    EXPECT_TRUE(gm.history.empty());
+    game.TapStack(0);
+    EXPECT_TRUE(gm.Choosed());  // input still reaches the board
+}
+
+TEST_F(UndoTest, AdvertSwitchOnAsksForAVideo) {
+    StartWithStock(0);
+    game.gm()._adsHint = true;
+    game.TapStack(1);
+    game.TapStack(2);
+    game.Tap(*game.gm().btnUndo);
+    EXPECT_TRUE(game::AdManager::instance->undo);
+    EXPECT_EQ(game::AdManager::instance->videoRequests(), 1);
+    EXPECT_EQ(game.gm().history.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The game scene as built, and a whole first level played through it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../engine/platform/TempFolder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "game/GameFixture.h"
+#include "game/scenes/SpriteNames.h"
+
+namespace {
+
+using perch_test::GameFixture;
+using perch_test::GameFixtureOptions;
+
+TEST(GameSceneTest, BoardHasTwelveBranchesInTwoColumns) {
+    GameFixture game;
+    game.Load();
+    game::GameManager& gm = game.gm();
+    ASSERT_EQ(gm.LstStack().size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        game::Stack& s = game.stack(i);
+        const bool left = i % 2 == 0;
+        EXPECT_EQ(game.engine().Find(game::StackPath(i)), s.gameObject()) << i;
+        EXPECT_EQ(s.gameObject()->CompareTag("stack_left"), left) << i;
+        EXPECT_EQ(s.LstSlot().size(), 4u);
+        EXPECT_EQ(s.transform()->localScale().x, left ? 1 : -1);
+        // Left branches lie left of the screen's middle, and perch 0 sits at the screen edge.
+        game.Frames(1);
+        const float x0 = s.LstSlot()[0]->position().x, x3 = s.LstSlot()[3]->position().x;
+        EXPECT_EQ(s.transform()->position().x < 0, left) << i;
+        EXPECT_EQ(x0 < x3, left) << i;
+        EXPECT_EQ(s.img->sprite(), std::string(game::sprites::kBranchDefault));
+    }
+    EXPECT_FLOAT_EQ(gm.distanceBirdStand, 80);
+    // Every sprite the scene puts on an image is one the art draws.
+    const std::set<std::string> known(game::sprites::kAll.begin(), game::sprites::kAll.end());
+    for (engine::Image* img :
+         game.engine().Find(game::paths::kCanvas)->GetComponentsInChildren<engine::Image>(true))
+        if (!img->sprite().empty()) {
+            EXPECT_TRUE(known.count(img->sprite())) << img->sprite();
+        }
+}
+
+TEST(GameSceneTest, BranchButtonsAreReachedThroughTheBoard) {
+    GameFixture game;
+    game.Start();
+    // The middle of each of the first level's branches hits that branch.
+    for (int i = 0; i < 4; ++i) {
+        engine::Graphic* hit =
+            game.engine().eventSystem().Raycast(GameFixture::Centre(*game.stack(i).transform()));
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->gameObject()->GetComponentInParent<game::Stack>(), &game.stack(i)) << i;
+    }
+    // The input block covers everything.
+    game.ui().BlockInput(true);
+    engine::Graphic* hit =
+        game.engine().eventSystem().Raycast(GameFixture::Centre(*game.stack(0).transform()));
+    EXPECT_EQ(hit->gameObject(), game.engine().Find(game::paths::kInputBlock));
+}
+
+TEST(GameSceneTest, FirstLevelWonThenNextLevelIsWhereTheNextRunStarts) {
+    perch_test::TempFolder folder;
+    GameFixtureOptions options;
+    options.dataFolder = folder.path();
+    {
+        GameFixture game(options);
+        game.Start();
+        EXPECT_EQ(game.gm().indexLevel(), 0);
+        EXPECT_EQ(game.Shown(game::paths::kMainPanel), true);
+        // The first level's guided moves: 0 to 3, 1 to 3, 0 to 1.
+        for (auto [from, to] : std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {0, 1}}) {
+            game.TapStack(from);
+            game.TapStack(to);
+            game.Seconds(3);
+        }
+        ASSERT_GT(game.StepUntil([&] { return game.Shown(game::paths::kWinPanel); }, 6), 0);
+        EXPECT_EQ(game.prefs().GetInt("coin"), 20);
+        ASSERT_GT(game.StepUntil([&] { return game.Shown(game::paths::kBtnContinue); }, 4), 0);
+        game.Tap(game::paths::kBtnContinue);
+        EXPECT_EQ(game.gm().indexLevel(), 1);
+        EXPECT_EQ(game.Events().back(), "start_level2");
+    }
+    GameFixture again(options);
+    again.Start();
+    EXPECT_EQ(again.gm().indexLevel(), 1);
+    EXPECT_EQ(again.prefs().GetInt("coin"), 20);
+    EXPECT_EQ(again.prefs().GetInt("numUndo"), 5);
+    EXPECT_EQ(again.engine().Find(game::paths::kLevelLabel)->GetComponent<engine::Text>()->text(),
+              "LEVEL 2");
+}
+
+}  // namespace
