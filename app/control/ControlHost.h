@@ -40,6 +40,9 @@ public:
     virtual nlohmann::json Events() = 0;
     virtual nlohmann::json Sounds() = 0;
     virtual nlohmann::json Vibrations() = 0;
+    // Goes on after a won level the way a player does: the win panel's continue
+    // button when the panel is up, otherwise the game's own next-level step.
+    virtual bool ContinueAfterWin() = 0;
     // Renders the current frame to a PNG; false with a reason when no renderer exists.
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
 };

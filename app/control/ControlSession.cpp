@@ -51,8 +51,12 @@ std::string StringArg(const json& req, const char* name) {
     return v.get<std::string>();
 }
 
-json ColorJson(engine::Color c) { return json::array({c.r, c.g, c.b, c.a}); }
-json VecJson(engine::Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json ColorJson(engine::Color c) {
+    return json::array({c.r, c.g, c.b, c.a});
+}
+json VecJson(engine::Vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 engine::GameObject* FindPath(engine::Engine& e, const std::string& path) {
     engine::GameObject* o = e.Find(path);
@@ -61,7 +65,9 @@ engine::GameObject* FindPath(engine::Engine& e, const std::string& path) {
 }
 
 // A press and release through the event system at a world point, as a finger makes it.
-void TapAt(engine::Engine& e, engine::Vec3 world) { e.eventSystem().Tap(world); }
+void TapAt(engine::Engine& e, engine::Vec3 world) {
+    e.eventSystem().Tap(world);
+}
 
 engine::Vec3 CentreOf(engine::GameObject& o) {
     const engine::Rect r = o.transform()->rect();
@@ -130,15 +136,15 @@ json ControlSession::Dispatch(const std::string& cmd, const json& req) {
     engine::HeadlessServices& sv = host_.services();
 
     if (cmd == "frames") {
-        const int n = IntArg(req, "n", 0, kMaxFrames);
+        const int n = IntArg(req, "n", 0, maxFrames_);
         host_.StepFrames(n);
         return {{"frame", e.time().frameCount}};
     }
     if (cmd == "step") {
         const double s = NumberArg(req, "seconds");
-        if (s < 0 || s > kMaxFrames / 60.0)
-            Fail("bad_argument", "\"seconds\" must be between 0 and " +
-                                     std::to_string(kMaxFrames / 60) + "");
+        if (s < 0 || s > maxFrames_ / 60.0)
+            Fail("bad_argument",
+                 "\"seconds\" must be between 0 and " + std::to_string(maxFrames_ / 60.0));
         const int n = static_cast<int>(std::lround(s * 60.0));
         host_.StepFrames(n);
         return {{"frame", e.time().frameCount}, {"frames", n}};

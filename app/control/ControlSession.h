@@ -11,7 +11,8 @@
 
 class ControlSession {
 public:
-    explicit ControlSession(ControlHost& host) : host_(host) {}
+    explicit ControlSession(ControlHost& host, int maxFrames = kMaxFrames)
+        : host_(host), maxFrames_(maxFrames) {}
 
     // Handles one request line and returns the reply line (without newline).
     std::string HandleLine(std::string_view line);
@@ -26,10 +27,12 @@ private:
     nlohmann::json Hash();
 
     ControlHost& host_;
+    int maxFrames_;
 };
 
 // The error a command throws to make an error reply.
 struct ControlError {
-    std::string type;  // "parse_error", "unknown_command", "bad_argument", "not_found", "unavailable"
+    std::string
+        type;  // "parse_error", "unknown_command", "bad_argument", "not_found", "unavailable"
     std::string message;
 };

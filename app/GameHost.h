@@ -1,0 +1,47 @@
+// The headless game: fake platform services (a file store when a data folder
+// is given), the engine and the game scene, stepped at a fixed 1/60 s. The
+// control protocol, the bot and the tests drive the game through it.
+//
+// The local clock moves with the frames, so every run with the same options
+// and the same requests is the same run.
+#pragma once
+
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "app/control/ControlHost.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/HeadlessServices.h"
+#include "engine/platform/posix/JsonFilePreferenceStore.h"
+
+class GameHost final : public ControlHost {
+public:
+    static constexpr int kDesignWidth = 1080;
+    static constexpr int kDesignHeight = 1920;
+
+    explicit GameHost(const AppOptions& options);
+    ~GameHost() override;
+
+    engine::Engine& engine() override { return *engine_; }
+    engine::HeadlessServices& services() override { return headless_; }
+    void StepFrames(int n) override;
+    engine::Vec3 DesignToWorld(float x, float y) override;
+    engine::Vec2 WorldToDesign(engine::Vec3 world) override;
+    nlohmann::json State() override;
+    engine::Button* ButtonField(std::string_view name) override;
+    std::vector<std::string> ButtonFieldNames() override;
+    engine::Button* StackButton(int index) override;
+    nlohmann::json Events() override;
+    nlohmann::json Sounds() override;
+    nlohmann::json Vibrations() override;
+    bool Screenshot(const std::string& file, std::string& error) override;
+    bool ContinueAfterWin() override;
+
+    // Writes what the store holds to its file now (a no-op for the memory store).
+    void FlushStore();
+
+private:
+    engine::HeadlessServices headless_;
+    std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
+    std::unique_ptr<engine::Engine> engine_;
+};
