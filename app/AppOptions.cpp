@@ -75,6 +75,18 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 error = "--size takes WIDTHxHEIGHT in pixels, like 540x960";
                 return std::nullopt;
             }
+        } else if (a == "--tap") {
+            if (!value(v)) return std::nullopt;
+            const size_t colon = v.find(':'), comma = v.find(',');
+            ScriptedTap tap;
+            if (colon == std::string_view::npos || comma == std::string_view::npos ||
+                comma < colon || !ParseNumber(v.substr(0, colon), tap.frame) ||
+                !ParseNumber(v.substr(colon + 1, comma - colon - 1), tap.x) ||
+                !ParseNumber(v.substr(comma + 1), tap.y) || tap.frame < 0) {
+                error = "--tap takes FRAME:X,Y (design units), like 120:300,900";
+                return std::nullopt;
+            }
+            o.taps.push_back(tap);
         } else if (a == "--from") {
             if (!number(o.botFrom)) return std::nullopt;
         } else if (a == "--to") {

@@ -4,18 +4,27 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+// A tap the desktop game plays by itself before a screenshot: at the start
+// of frame `frame`, at (x, y) in design units (1080 x 1920, origin top left).
+struct ScriptedTap {
+    int frame = 0;
+    float x = 0, y = 0;
+};
 
 struct AppOptions {
-    std::string dataDir;    // empty: $XDG_DATA_HOME/perch (or ~/.local/share/perch)
-    std::string levelsDir;  // empty: the shipped level files
-    uint64_t seed = 1;      // the one random generator's seed
+    std::string dataDir;       // empty: $XDG_DATA_HOME/perch (or ~/.local/share/perch)
+    std::string levelsDir;     // empty: the shipped level files
+    uint64_t seed = 1;         // the one random generator's seed
     std::optional<int> level;  // developer start: this level index, as if it were stored
     std::string screenshot;    // write a PNG of the frame after `frames` frames, then quit
     int frames = 1;
+    std::vector<ScriptedTap> taps;  // --tap FRAME:X,Y (with --screenshot)
     int width = 540, height = 960;  // window size in pixels
     bool headless = false;
-    bool control = false;  // headless: speak the control protocol on stdin/stdout
-    bool bot = false;      // headless: play levels with the solver
+    bool control = false;          // headless: speak the control protocol on stdin/stdout
+    bool bot = false;              // headless: play levels with the solver
     int botFrom = 0, botTo = 299;  // level indices the bot plays
 };
 

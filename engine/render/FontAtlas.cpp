@@ -1,8 +1,10 @@
 #include "engine/render/FontAtlas.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -52,33 +54,57 @@ bool FontAtlas::LoadFromMemory(std::vector<unsigned char> data, std::string& err
         glyphs_[cp] = glyph;
     };
     for (std::uint32_t cp = 32; cp < 127; ++cp) addMetrics(cp);
-    for (std::uint32_t cp = 160; cp < 256; ++cp) addMetrics(cp);
+    for (std::uint32_t cp : {0xD7u, 0xE9u, 0xB7u}) addMetrics(cp);  // × é ·
     if (auto it = glyphs_.find('?'); it != glyphs_.end()) missing_ = it->second;
     return true;
 }
 
 void FontAtlas::Bake(AtlasBuilder& builder) {
     if (data_.empty()) return;
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
-    const float toEm = 1.0f / kBakeSize;
-    for (auto& [cp, glyph] : glyphs_) {
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale_, int(cp), kPadding, 128,
-                                                   128.0f / kPadding, &w, &h, &xoff, &yoff);
-        if (!sdf) continue;  // a blank such as the space
-        Bitmap image(w, h);
-        for (int i = 0; i < w * h; ++i) {
-            std::uint8_t* p = &image.pixels[size_t(i) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = sdf[i];
+    // Distance fields are slow to compute: the glyphs are shared out over a
+    // few workers, each with its own font reader, then added in order.
+    std::vector<std::uint32_t> cps;
+    for (const auto& [cp, glyph] : glyphs_) cps.push_back(cp);
+    std::sort(cps.begin(), cps.end());
+    struct Baked {
+        Bitmap image;
+        int xoff = 0, yoff = 0;
+    };
+    std::vector<Baked> baked(cps.size());
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    auto work = [&](size_t first) {
+        stbtt_fontinfo info;
+        stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
+        for (size_t i = first; i < cps.size(); i += workers) {
+            int w = 0, h = 0;
+            unsigned char* sdf =
+                stbtt_GetCodepointSDF(&info, scale_, int(cps[i]), kPadding, 128, 128.0f / kPadding,
+                                      &w, &h, &baked[i].xoff, &baked[i].yoff);
+            if (!sdf) continue;  // a blank such as the space
+            Bitmap image(w, h);
+            for (int k = 0; k < w * h; ++k) {
+                std::uint8_t* p = &image.pixels[size_t(k) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = sdf[k];
+            }
+            stbtt_FreeSDF(sdf, nullptr);
+            baked[i].image = std::move(image);
         }
-        stbtt_FreeSDF(sdf, nullptr);
-        glyph.frame = builder.Add("", std::move(image));
-        glyph.left = float(xoff) * toEm;
-        glyph.top = -float(yoff) * toEm;
-        glyph.width = float(w) * toEm;
-        glyph.height = float(h) * toEm;
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work, size_t(t));
+    work(0);
+    for (std::thread& t : threads) t.join();
+
+    const float toEm = 1.0f / kBakeSize;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        if (baked[i].image.empty()) continue;
+        Glyph& glyph = glyphs_[cps[i]];
+        glyph.left = float(baked[i].xoff) * toEm;
+        glyph.top = -float(baked[i].yoff) * toEm;
+        glyph.width = float(baked[i].image.width) * toEm;
+        glyph.height = float(baked[i].image.height) * toEm;
+        glyph.frame = builder.Add("", std::move(baked[i].image));
     }
     if (auto it = glyphs_.find('?'); it != glyphs_.end()) missing_ = it->second;
 }

@@ -28,8 +28,8 @@ struct TextLine {
 
 class FontAtlas {
 public:
-    static constexpr float kBakeSize = 48;  // em size of the baked glyphs, pixels
-    static constexpr int kPadding = 6;      // distance field reach, pixels
+    static constexpr float kBakeSize = 40;  // em size of the baked glyphs, pixels
+    static constexpr int kPadding = 5;      // distance field reach, pixels
     // Smoothing of the glyph edge per texel of the field, in field units.
     static constexpr float kFieldPerTexel = 128.0f / kPadding / 255.0f;
 
@@ -37,7 +37,7 @@ public:
     bool Load(const std::string& ttfFile, std::string& error);
     bool LoadFromMemory(std::vector<unsigned char> data, std::string& error);
     bool loaded() const { return !data_.empty(); }
-    // Bakes printable ASCII and Latin-1 into the builder (once, before Build).
+    // Bakes printable ASCII and a few signs (× é ·) into the builder (once, before Build).
     void Bake(AtlasBuilder& builder);
 
     // Unknown characters draw as '?'.

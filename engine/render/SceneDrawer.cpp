@@ -1,12 +1,15 @@
 #include "engine/render/SceneDrawer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -268,6 +271,31 @@ void SceneDrawer::DrawText(const Text& text, const Affine& world, const Clip& cl
     }
 }
 
-void SceneDrawer::DrawSkeleton(const Graphic&, const Affine&, const Clip&) {}
+void SceneDrawer::DrawSkeleton(const Graphic& graphic, const Affine& world, const Clip& clip) {
+    const auto* view = dynamic_cast<const SkeletonGraphic*>(&graphic);
+    if (!view) return;
+    view->ForEachDrawn([&](const Slot&, const Attachment& a, const BoneWorld& bone, Color c) {
+        if (c.a <= 0) return;
+        int frame = atlas_.white();
+        if (!a.sprite.empty()) {
+            const int found = atlas_.Find(a.sprite);
+            if (found == SpriteAtlas::kNone)
+                missing_.insert(a.sprite);
+            else
+                frame = found;
+        }
+        const SpriteFrame& f = atlas_.frame(frame);
+        const std::array<Vec2, 4> p = AttachmentCorners(bone, a);
+        const float us[4] = {f.u0, f.u1, f.u1, f.u0};
+        const float vs[4] = {f.v1, f.v1, f.v0, f.v0};
+        const std::uint32_t color = DrawList::Pack(c);
+        DrawVertex q[4];
+        for (int k = 0; k < 4; ++k) {
+            const Vec3 w = world.Apply({p[size_t(k)].x, p[size_t(k)].y, 0});
+            q[k] = {w.x, w.y, us[k], vs[k], color, 0};
+        }
+        out_->AddQuad(f.page, q, clip.on ? &clip.rect : nullptr);
+    });
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "game/art/Painter.h"
 #include "game/art/Palette.h"
+#include "game/scenes/SpriteNames.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -26,11 +27,12 @@ std::string SpriteOf(int type, const char* part) {
 }
 
 // --- the parts' geometry (UI units, skeleton space) ---
+constexpr float kBirdScale = 0.8f;
 constexpr Vec2 kBodyCenter{0, 60}, kBodySize{132, 122};
 constexpr Vec2 kHeadBone{14, 96}, kHeadSize{88, 84};
 constexpr Vec2 kEyeBone{24, 8}, kEyeSize{36, 36};
 constexpr Vec2 kBeakOffset{48, -6}, kBeakSize{32, 26};
-constexpr Vec2 kWingBone{-6, 70}, kWingOffset{-14, -12}, kWingSize{78, 56};
+constexpr Vec2 kWingBone{-10, 70}, kWingOffset{-22, -10}, kWingSize{78, 56};
 constexpr Vec2 kTailBone{-50, 46}, kTailOffset{-18, 2}, kTailSize{48, 40};
 constexpr Vec2 kFeetOffset{6, 5}, kFeetSize{58, 18};
 constexpr Vec2 kGlowOffset{0, 72}, kGlowSize{210, 210};
@@ -115,7 +117,7 @@ Bitmap Body(int type) {
             return Ellipse(q, {c.x - 1, c.y + 2}, 60, 54);
         },
         [&](Vec2 q) { return Mix(Shade(col, 0.92f), Shade(col, 1.12f), q.y / kBodySize.y); });
-    const Vec2 belly{c.x + 16, c.y - 14};
+    const Vec2 belly{c.x + 22, c.y - 14};
     p.Fill(
         0, 0, kBodySize.x, kBodySize.y, [&](Vec2 q) { return Ellipse(q, belly, 38, 34); },
         Shade(col, pale ? 1.05f : 1.42f), 2);
@@ -266,9 +268,23 @@ Bitmap Glow() {
     return b;
 }
 
+// Premultiplied "over": `src` with its top-left corner at (x, y) of `dst`.
+void Over(Bitmap& dst, const Bitmap& src, int x, int y) {
+    for (int sy = 0; sy < src.height; ++sy)
+        for (int sx = 0; sx < src.width; ++sx) {
+            const int dx = x + sx, dy = y + sy;
+            if (dx < 0 || dy < 0 || dx >= dst.width || dy >= dst.height) continue;
+            const std::uint8_t* s = src.at(sx, sy);
+            std::uint8_t* d = dst.at(dx, dy);
+            const int keep = 255 - s[3];
+            for (int c = 0; c < 4; ++c) d[c] = std::uint8_t(s[c] + (d[c] * keep + 127) / 255);
+        }
+}
+
 std::shared_ptr<const engine::SkeletonData> MakeBirdData() {
     auto data = std::make_shared<engine::SkeletonData>();
-    const int root = data->AddBone({.name = "root"});
+    // The perches sit about 105 units apart: the bird is drawn at 0.8 of its parts' size.
+    const int root = data->AddBone({.name = "root", .scaleX = kBirdScale, .scaleY = kBirdScale});
     const int body = data->AddBone({.name = "body", .parent = root});
     const int head =
         data->AddBone({.name = "head", .parent = body, .x = kHeadBone.x, .y = kHeadBone.y});
@@ -393,15 +409,32 @@ std::shared_ptr<const engine::SkeletonData> BirdSkeletonData() {
 }
 
 void PaintBirds(engine::AtlasBuilder& out) {
+    const Bitmap eye = Eye(), beak = Beak(), feet = Feet();
     for (int t = 0; t < kBirdSkins; ++t) {
-        out.Add(SpriteOf(t, "body"), Body(t));
-        out.Add(SpriteOf(t, "head"), Head(t));
-        out.Add(SpriteOf(t, "wing"), Wing(t));
-        out.Add(SpriteOf(t, "tail"), Tail(t));
+        Bitmap body = Body(t), head = Head(t), wing = Wing(t), tail = Tail(t);
+        // The whole bird in its setup pose, for a skeleton of one picture.
+        Bitmap whole(150, 150);
+        const Vec2 feetAt{75, 0};
+        auto place = [&](const Bitmap& part, Vec2 center) {
+            Over(whole, part, int(std::lround(feetAt.x + center.x - float(part.width) / 2)),
+                 int(std::lround(150 - (feetAt.y + center.y) - float(part.height) / 2)));
+        };
+        place(tail, kTailBone + kTailOffset);
+        place(feet, kFeetOffset);
+        place(head, kHeadBone);
+        place(body, kBodyCenter);
+        place(eye, kHeadBone + kEyeBone);
+        place(beak, kHeadBone + kBeakOffset);
+        place(wing, kWingBone + kWingOffset);
+        out.Add(std::string(sprites::kBirdBodies[size_t(t)]), std::move(whole));
+        out.Add(SpriteOf(t, "body"), std::move(body));
+        out.Add(SpriteOf(t, "head"), std::move(head));
+        out.Add(SpriteOf(t, "wing"), std::move(wing));
+        out.Add(SpriteOf(t, "tail"), std::move(tail));
     }
-    out.Add("bird/eye", Eye());
-    out.Add("bird/beak", Beak());
-    out.Add("bird/feet", Feet());
+    out.Add("bird/eye", eye);
+    out.Add("bird/beak", beak);
+    out.Add("bird/feet", feet);
     out.Add("bird/glow", Glow());
 }
 

@@ -1,0 +1,188 @@
+#include "app/DesktopApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/glfw/GlfwWindow.h"
+#include "engine/platform/posix/DesktopServices.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "game/art/BirdArt.h"
+#include "game/art/GameArt.h"
+#include "game/scenes/GameScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kDesignWidth = 1080, kDesignHeight = 1920;
+
+double MsSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+engine::Camera* SceneCamera(engine::Engine& engine, engine::Ref<engine::Camera>& cache) {
+    if (engine::Camera* c = cache.get()) return c;
+    engine::Camera* c = engine.FindObjectOfType<engine::Camera>();
+    cache = c;
+    return c;
+}
+
+// A pixel of the screen to the board plane (the design view when there is no camera).
+engine::Vec3 ToWorld(engine::Engine& engine, engine::Camera* cam, engine::Vec2 pixel) {
+    if (cam) return cam->ScreenToWorldPoint(pixel);
+    const float h = 19.2f, w = h * float(engine.screenWidth()) / float(engine.screenHeight());
+    return {(pixel.x / float(engine.screenWidth()) - 0.5f) * w,
+            (0.5f - pixel.y / float(engine.screenHeight())) * h, 0};
+}
+
+void PrintNoDisplayHelp(const std::string& error) {
+    std::fprintf(stderr,
+                 "perch: %s\n"
+                 "perch: no display to open a window on. Run it under Xvfb, for example:\n"
+                 "  xvfb-run -a -s \"-screen 0 1280x2400x24\" perch --screenshot shot.png "
+                 "--frames 300\n"
+                 "or play headless: perch --headless --control\n",
+                 error.c_str());
+}
+
+}  // namespace
+
+int RunDesktop(const AppOptions& options) {
+    const Clock::time_point start = Clock::now();
+    const bool screenshot = !options.screenshot.empty();
+    std::string error;
+
+    engine::GlfwWindow window;
+    if (!window.Open({.title = "Perch",
+                      .width = screenshot ? std::min(options.width, 540) : options.width,
+                      .height = screenshot ? std::min(options.height, 960) : options.height,
+                      .visible = !screenshot},
+                     error)) {
+        PrintNoDisplayHelp(error);
+        return 1;
+    }
+    engine::GlRenderer renderer;
+    if (!renderer.Init(window.gles(), error)) {
+        std::fprintf(stderr, "perch: the renderer cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    const std::unique_ptr<game::art::GameArt> art = game::art::BuildGameArt();
+    if (!art->problems.empty()) std::fprintf(stderr, "perch: art: %s\n", art->problems.c_str());
+    renderer.Upload(art->atlas);
+
+    engine::DesktopServicesOptions so;
+    if (!options.dataDir.empty()) so.dataFolder = options.dataDir;
+    if (!options.levelsDir.empty()) so.levelsFolder = options.levelsDir;
+    so.seed = options.seed;
+    engine::DesktopServices services(so);
+    engine::Engine engine(services.services());
+    engine.eventSystem().touchMode = false;  // a mouse stays where it was released
+    const int shotW = options.width, shotH = options.height;
+    engine.SetScreenSize(screenshot ? shotW : window.framebufferWidth(),
+                         screenshot ? shotH : window.framebufferHeight());
+    game::GameSceneOptions sceneOptions;
+    sceneOptions.startLevel = options.level;
+    sceneOptions.birdSkeleton = game::art::BirdSkeletonData();
+    game::LoadGameScene(engine, sceneOptions);
+
+    engine::SceneDrawer drawer(art->atlas, &art->font);
+    engine::DrawList list;
+    engine::Ref<engine::Camera> camera;
+
+    if (screenshot) {
+        engine::GlOffscreenTarget target;
+        if (!target.Create(shotW, shotH, error)) {
+            std::fprintf(stderr, "perch: %s\n", error.c_str());
+            return 1;
+        }
+        for (int frame = 0; frame < options.frames; ++frame) {
+            for (const ScriptedTap& tap : options.taps)
+                if (tap.frame == frame) {
+                    const engine::Vec2 px{tap.x * float(shotW) / kDesignWidth,
+                                          tap.y * float(shotH) / kDesignHeight};
+                    engine.eventSystem().Tap(ToWorld(engine, SceneCamera(engine, camera), px));
+                }
+            engine.Step(1.0f / 60.0f);
+        }
+        drawer.Build(engine, list);
+        target.Bind();
+        renderer.Draw(list, shotW, shotH);
+        const engine::Bitmap image = renderer.ReadPixels(shotW, shotH);
+        engine::GlOffscreenTarget::BindScreen();
+        if (!engine::WritePng(image, options.screenshot, error)) {
+            std::fprintf(stderr, "perch: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(
+            stderr,
+            "perch: wrote %s (%dx%d) after %d frames: %d draw calls, %d quads; art %.1f ms "
+            "(font %.1f, pack %.1f); start to written frame %.1f ms\n",
+            options.screenshot.c_str(), shotW, shotH, options.frames, renderer.drawCallsLastFrame(),
+            list.quadCount(), art->totalMs() - art->fontMs, art->fontMs, art->packMs,
+            MsSince(start));
+        for (const std::string& name : drawer.missingSprites())
+            std::fprintf(stderr, "perch: no artwork for sprite \"%s\"\n", name.c_str());
+        return 0;
+    }
+
+    bool first = true;
+    double last = window.time();
+    while (!window.shouldClose()) {
+        const double frameStart = window.time();
+        window.PollEvents();
+        // Minimised: no frames and no game time; the clock resumes where it stopped.
+        if (window.iconified()) {
+            window.WaitEvents();
+            last = window.time();
+            continue;
+        }
+        const int w = window.framebufferWidth(), h = window.framebufferHeight();
+        if (w <= 0 || h <= 0) {
+            window.WaitEvents();
+            last = window.time();
+            continue;
+        }
+        if (w != engine.screenWidth() || h != engine.screenHeight()) engine.SetScreenSize(w, h);
+        for (const engine::PointerSample& p : window.TakePointer()) {
+            const engine::Vec3 world = ToWorld(engine, SceneCamera(engine, camera), {p.x, p.y});
+            switch (p.kind) {
+                case engine::PointerSample::Kind::Down:
+                    engine.eventSystem().PointerDown(world);
+                    break;
+                case engine::PointerSample::Kind::Move:
+                    engine.eventSystem().PointerMove(world);
+                    break;
+                case engine::PointerSample::Kind::Up:
+                    engine.eventSystem().PointerUp(world);
+                    break;
+            }
+        }
+        const double now = window.time();
+        // A long stall (a dragged window) counts as one tenth of a second.
+        engine.Step(float(std::min(now - last, 0.1)));
+        last = now;
+        drawer.Build(engine, list);
+        renderer.Draw(list, w, h);
+        window.SwapBuffers();
+        if (first) {
+            first = false;
+            std::fprintf(stderr, "perch: first frame drawn %.1f ms after start (art %.1f ms)\n",
+                         MsSince(start), art->totalMs());
+        }
+        // Vsync paces the frames; on a faster screen, keep to the game's rate.
+        const int target = engine.time().targetFrameRate;
+        if (target > 0) {
+            const double left = 1.0 / target - (window.time() - frameStart);
+            if (left > 0.002)
+                std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
+        }
+    }
+    return 0;
+}

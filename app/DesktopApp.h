@@ -1,0 +1,11 @@
+// The desktop game: a GLFW window in portrait showing the game scene through
+// the GLES2 renderer, the mouse (or a touch screen) as the pointer, vsync at
+// the game's 60 frames a second, the clock paused while the window is
+// minimised. With --screenshot it steps --frames frames at a fixed 1/60 s
+// (playing any --tap), draws the last one offscreen at --size and writes it
+// as a PNG; that works under Xvfb.
+#pragma once
+
+#include "app/AppOptions.h"
+
+int RunDesktop(const AppOptions& options);
