@@ -288,7 +288,9 @@ void Engine::Step(float unscaledDelta) {
     size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = AsComponent(components_[i]);
-        if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
+        // Something already marked for destruction never starts.
+        if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled() && !c->destroying_ &&
+            !c->gameObject()->destroyingInHierarchy()) {
             c->started_ = true;
             c->Start();
         }

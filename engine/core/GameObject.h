@@ -46,6 +46,12 @@ public:
     std::string path() const;
     // Marked for destruction at the end of this frame.
     bool destroying() const { return destroying_; }
+    // This object or one of its parents is marked for destruction.
+    bool destroyingInHierarchy() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->destroying_) return true;
+        return false;
+    }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

@@ -107,6 +107,19 @@ struct Affine {
         const float det = a * A + b * B + c * C;
         Affine r;
         if (std::fabs(det) < 1e-12f) {
+            // A node flattened in z (UI scales like (s, s, 0)) still inverts on
+            // the board plane: invert x and y, send z to 0.
+            const float det2 = a * e - b * d;
+            if (std::fabs(det2) >= 1e-12f && c == 0 && f == 0 && g == 0 && h == 0) {
+                const float inv2 = 1.0f / det2;
+                r.m[0][0] = e * inv2;
+                r.m[0][1] = -b * inv2;
+                r.m[1][0] = -d * inv2;
+                r.m[1][1] = a * inv2;
+                r.m[2][2] = 0;
+                r.t = -r.ApplyVector(t);
+                return r;
+            }
             for (auto& row : r.m)
                 for (float& v : row) v = 0;
             return r;

@@ -34,7 +34,7 @@ struct BoneTimeline {
 
 struct ColorKey {
     float time = 0;
-    Color color;
+    Color color{};
     CurveType curve = CurveType::Linear;
 };
 

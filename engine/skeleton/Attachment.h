@@ -16,10 +16,10 @@ struct BoneWorld;
 struct Attachment {
     std::string name;    // the name slots and skins know it by ("body", "wing_up")
     std::string sprite;  // the sprite in the game's atlas; empty: a plain rectangle
-    Vec2 offset;         // centre, in the bone's space
+    Vec2 offset{};       // centre, in the bone's space
     Vec2 size{100, 100};
     float rotation = 0;  // degrees, counter-clockwise, relative to the bone
-    Color color;         // tint
+    Color color{};       // tint
 };
 
 // The four corners of the attachment's quad in skeleton space, for a bone

@@ -44,7 +44,7 @@ struct Slot {
     const SlotData* data = nullptr;
     int index = 0;
     int bone = 0;  // -1 when the data names no such bone: never drawn
-    Color color;
+    Color color{};
     std::string attachmentName;  // empty: shows nothing
     const Attachment* attachment = nullptr;
 };
@@ -106,7 +106,7 @@ public:
     static Color Multiply(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
 
     float x = 0, y = 0, scaleX = 1, scaleY = 1;
-    Color color;
+    Color color{};
 
 private:
     Color SetupColor(int slot) const;

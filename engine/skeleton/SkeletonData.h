@@ -38,7 +38,7 @@ struct BoneData {
 struct SlotData {
     std::string name;
     int bone = 0;
-    Color color;             // setup colour (a skin may give its own)
+    Color color{};           // setup colour (a skin may give its own)
     std::string attachment;  // shown in the setup pose; empty: nothing
 };
 
