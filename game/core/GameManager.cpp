@@ -50,10 +50,12 @@ void Pressable(engine::Button* b, bool value) {
     if (b) b->interactable(value);
 }
 
-// A whole decimal number and nothing else ("12", "-3"); anything else is no number.
+// A whole decimal number, spaces around it allowed ("12", " -3 "); anything else is no number.
 bool ParseWholeNumber(const std::string& text, int& out) {
     const char* first = text.data();
     const char* last = first + text.size();
+    while (first < last && (*first == ' ' || *first == '\t')) ++first;
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
     auto [end, ec] = std::from_chars(first, last, out);
     return ec == std::errc() && end == last && first != last;
 }

@@ -343,7 +343,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         GameObject* card = Card(b, win->transform(), {860, 1000});
         ui->txtWin =
             b.Label("TxtWin", card->transform(), "", {760, 140}, {0, 360, 0}, 80, kInk, true);
-        b.ImageNode("ImgCoin", card->transform(), sprites::kCoin, {120, 120}, {-80, 160, 0});
+        ui->ImgCoin =
+            b.ImageNode("ImgCoin", card->transform(), sprites::kCoin, {120, 120}, {-80, 160, 0})
+                ->transform();
         b.Label("TxtReward", card->transform(), "", {200, 120}, {60, 160, 0}, 64, kInk, true);
         Button* x2 = b.ButtonNode("BtnX2Reward", card->transform(), sprites::kButtonWide,
                                   {420, 140}, {0, -60, 0}, [gmRef] {
@@ -431,6 +433,15 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     gm->birdTemplate =
         BuildBirdTemplate(engine, templates->transform(),
                           options.birdSkeleton ? options.birdSkeleton : PlainBirdSkeleton());
+}
+
+engine::Button* FindGameButton(engine::Engine& engine, std::string_view name) {
+    for (const NamedButton& b : kButtons) {
+        if (name != b.name) continue;
+        GameObject* go = engine.Find(b.path);
+        return go ? go->GetComponent<Button>() : nullptr;
+    }
+    return nullptr;
 }
 
 engine::Scene& LoadGameScene(engine::Engine& engine, const GameSceneOptions& options) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class SkeletonData;
@@ -67,7 +68,29 @@ inline constexpr const char* kNoInternet = "Canvas/NoInternet";
 inline constexpr const char* kLoading = "Canvas/Loading";
 inline constexpr const char* kInputBlock = "Canvas/InputBlock";
 inline constexpr const char* kBirdTemplate = "Canvas/Templates/Bird";
+inline constexpr const char* kBtnShop = "Canvas/MainPanel/TopBar/BtnShop";
+inline constexpr const char* kBtnCloseSetting = "Canvas/SettingPanel/Card/BtnClose";
+inline constexpr const char* kBtnCloseDev = "Canvas/DevMenu/Card/BtnClose";
+inline constexpr const char* kBtnCloseRate = "Canvas/RatePopup/Card/BtnClose";
 }  // namespace paths
+
+// The scene's buttons by the name the controllers (or, for the ones no
+// controller holds, the scene) give them, with their object paths.
+struct NamedButton {
+    const char* name;
+    const char* path;
+};
+inline constexpr NamedButton kButtons[] = {
+    {"btnUndo", paths::kBtnUndo},           {"btnAddStack", paths::kBtnAddStack},
+    {"btnReset", paths::kBtnReset},         {"btnRemoveFog", paths::kBtnRemoveFog},
+    {"btnSkip", paths::kBtnSkip},           {"btnX2Reward", paths::kBtnX2Reward},
+    {"btnContinue", paths::kBtnContinue},   {"btnSettings", paths::kBtnSettings},
+    {"btnShop", paths::kBtnShop},           {"btnCloseSetting", paths::kBtnCloseSetting},
+    {"btnDeveloper", paths::kBtnDeveloper}, {"btnCheat", paths::kBtnCheat},
+    {"btnCloseDev", paths::kBtnCloseDev},   {"btnCloseRate", paths::kBtnCloseRate},
+};
+// The button of that name in the loaded game scene, or nullptr.
+engine::Button* FindGameButton(engine::Engine& engine, std::string_view name);
 
 // "Canvas/Board/BoxLeft/Stack_4" for an even index, ".../BoxRight/Stack_3" for an odd one.
 std::string StackPath(int index);

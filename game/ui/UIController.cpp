@@ -51,7 +51,9 @@ void UIController::ShowWin() {
     Singleton<SoundController>::Instance()->PlaySound(kSoundWin);
     Singleton<RandomReward>::Instance()->play = true;
     const int before = engine().services().prefs->GetInt(GameManager::kKeyCoin, 0);
-    CoinFly({0, 0}, before, before + gm.coinReward());
+    engine::Vec2 from{0, 0};
+    if (ImgCoin) from = {ImgCoin->position().x, ImgCoin->position().y};
+    CoinFly(from, before, before + gm.coinReward());
     gm.PlusCoin(gm.coinReward());
     Singleton<ShopController>::Instance()->SetTextCoinTotal();
     engine::Ref<UIController> self(this);

@@ -19,7 +19,8 @@
 
 namespace engine {
 class Text;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 
@@ -48,6 +49,8 @@ public:
     engine::Ref<engine::GameObject> winPanelOb, mainPanel, boxCoin, fx_win, ratePop,
         noInternetPopup, blockInput, btnContinue, settingPanelOb;
     engine::Ref<engine::Text> level, txtWin, txtCoin;
+    // The win panel's coin icon: the reward's coin flight starts there.
+    engine::Ref<engine::Transform> ImgCoin;
     std::vector<std::string> lstStringTxtWin{"Great!", "Wonderful!", "Well done!", "Amazing!"};
 
 private:

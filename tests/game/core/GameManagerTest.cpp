@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, CheatLevelTest,
                                            CheatCase{"LastShipped", "300", 299},
                                            CheatCase{"PastTheLast", "301", kLevel},
                                            CheatCase{"Empty", "", kLevel},
-                                           CheatCase{"Negative", "-3", kLevel}),
+                                           CheatCase{"Negative", "-3", kLevel},
+                                           CheatCase{"Spaced", " 12 ", 11}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BadLevelCase {

@@ -38,6 +38,10 @@ TEST(GameSceneTest, BoardHasTwelveBranchesInTwoColumns) {
         EXPECT_EQ(s.img->sprite(), std::string(game::sprites::kBranchDefault));
     }
     EXPECT_FLOAT_EQ(gm.distanceBirdStand, 80);
+    for (const game::NamedButton& named : game::kButtons)
+        EXPECT_NE(game::FindGameButton(game.engine(), named.name), nullptr) << named.name;
+    EXPECT_EQ(game::FindGameButton(game.engine(), "btnUndo"), gm.btnUndo.get());
+    EXPECT_EQ(game::FindGameButton(game.engine(), "nothing"), nullptr);
     // Every sprite the scene puts on an image is one the art draws.
     const std::set<std::string> known(game::sprites::kAll.begin(), game::sprites::kAll.end());
     for (engine::Image* img :
