@@ -1,0 +1,185 @@
+// The control protocol end to end: the headless game as a separate process,
+// spoken to line by line, as a QA tool would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "app/control/ControlSession.h"
+#include "tests/app/ChildProcess.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::filesystem::path FreshFolder(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(PERCH_TEST_TMP) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class Game {
+public:
+    explicit Game(std::vector<std::string> args) : process_([&] {
+        args.insert(args.begin(), {PERCH_APP, "--headless", "--control"});
+        return args;
+    }()) {}
+
+    json Call(json request) {
+        request["id"] = ++id_;
+        EXPECT_TRUE(process_.WriteLine(request.dump()));
+        std::string line;
+        EXPECT_TRUE(process_.ReadLine(line)) << "no reply to " << request.dump();
+        json reply = json::parse(line, nullptr, false);
+        EXPECT_FALSE(reply.is_discarded()) << line;
+        EXPECT_EQ(reply["id"], id_);
+        return reply;
+    }
+    json Ok(json request) {
+        json reply = Call(request);
+        EXPECT_TRUE(reply.value("ok", false)) << request.dump() << " -> " << reply.dump();
+        return reply["result"];
+    }
+    std::string RawLine(const std::string& line) {
+        process_.WriteLine(line);
+        std::string reply;
+        process_.ReadLine(reply);
+        return reply;
+    }
+    int Finish() {
+        process_.CloseInput();
+        return process_.Wait();
+    }
+
+private:
+    ChildProcess process_;
+    int id_ = 0;
+};
+
+int BirdsOn(const json& state, int stack) {
+    return static_cast<int>(state["stacks"][size_t(stack)]["birds"].size());
+}
+
+TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
+    const auto dir = FreshFolder("control-e2e");
+    {
+        Game game({"--data-dir", dir.string(), "--seed", "7"});
+        game.Ok({{"cmd", "step"}, {"seconds", 5}});
+        json s = game.Ok({{"cmd", "state"}});
+        ASSERT_EQ(s["level"], 0);
+        EXPECT_EQ(s["mode"], "Classic");
+        EXPECT_FALSE(s["inputBlocked"].get<bool>());
+        EXPECT_EQ(s["numUndo"], 5);
+        EXPECT_EQ(BirdsOn(s, 0), 4);
+        EXPECT_EQ(BirdsOn(s, 3), 0);
+        EXPECT_EQ(s["texts"]["level"], "LEVEL 1");
+        EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["level"], 0);
+
+        // The tutorial's moves finish the first level.
+        const int moves[][2] = {{0, 3}, {1, 3}, {0, 1}};
+        for (const auto& m : moves) {
+            game.Ok({{"cmd", "tap_stack"}, {"index", m[0]}});
+            s = game.Ok({{"cmd", "state"}});
+            EXPECT_TRUE(s["selection"]["choosed"].get<bool>());
+            EXPECT_EQ(s["selection"]["stack"], m[0]);
+            game.Ok({{"cmd", "tap_stack"}, {"index", m[1]}});
+            game.Ok({{"cmd", "step"}, {"seconds", 4}});
+        }
+        s = game.Ok({{"cmd", "state"}});
+        EXPECT_TRUE(s["finish"].get<bool>());
+        EXPECT_EQ(s["countMove"], 3);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(BirdsOn(s, i), 0);
+        EXPECT_TRUE(s["panels"]["win"].get<bool>());
+
+        // The win panel pays and then offers to go on.
+        game.Ok({{"cmd", "step"}, {"seconds", 5}});
+        const int coins = game.Ok({{"cmd", "state"}})["coins"];
+        EXPECT_GT(coins, 0);
+        game.Ok({{"cmd", "press"}, {"button", "btnContinue"}});
+        game.Ok({{"cmd", "step"}, {"seconds", 2}});
+        s = game.Ok({{"cmd", "state"}});
+        EXPECT_EQ(s["level"], 1);
+        EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["level"], 1);
+        EXPECT_EQ(game.Ok({{"cmd", "sounds"}}).size() > 0, true);
+        const json log = game.Ok({{"cmd", "log"}, {"since", 0}});
+        bool paid = false;
+        for (const json& l : log["lines"])
+            if (l["text"].get<std::string>().rfind("add coin : ", 0) == 0) paid = true;
+        EXPECT_TRUE(paid) << log.dump();
+        EXPECT_EQ(game.Finish(), 0);
+    }
+    // A new process on the same data folder starts where the player left off.
+    Game again({"--data-dir", dir.string()});
+    const json prefs = again.Ok({{"cmd", "prefs"}});
+    EXPECT_EQ(prefs["level"], 1);
+    EXPECT_GT(prefs["coin"].get<int>(), 0);
+    EXPECT_EQ(again.Finish(), 0);
+}
+
+TEST(ControlProtocol, BadRequestsGetErrorRepliesAndTheGameGoesOn) {
+    Game game({});
+    struct Case {
+        std::string line;
+        std::string type;
+    };
+    const std::vector<Case> cases = {
+        {"this is not json", "parse_error"},
+        {"[1,2,3]", "parse_error"},
+        {R"({"id":1})", "bad_argument"},
+        {R"({"id":1,"cmd":42})", "bad_argument"},
+        {R"({"id":1,"cmd":"fly_to_the_moon"})", "unknown_command"},
+        {R"({"id":1,"cmd":"frames"})", "bad_argument"},
+        {R"({"id":1,"cmd":"frames","n":-1})", "bad_argument"},
+        {R"({"id":1,"cmd":"frames","n":1e9})", "bad_argument"},
+        {R"({"id":1,"cmd":"frames","n":"ten"})", "bad_argument"},
+        {R"({"id":1,"cmd":"step","seconds":"soon"})", "bad_argument"},
+        {R"({"id":1,"cmd":"tap"})", "bad_argument"},
+        {R"({"id":1,"cmd":"tap","path":"Canvas/Nowhere"})", "not_found"},
+        {R"({"id":1,"cmd":"press","button":"btnMoon"})", "not_found"},
+        {R"({"id":1,"cmd":"tap_stack","index":99})", "not_found"},
+        {R"({"id":1,"cmd":"set_text","path":"Canvas","text":"1"})", "bad_argument"},
+        {R"({"id":1,"cmd":"pref_set","key":"coin"})", "bad_argument"},
+        {R"({"id":1,"cmd":"pref_set","key":"coin","int":99999999999})", "bad_argument"},
+        {R"({"id":1,"cmd":"network","online":"yes"})", "bad_argument"},
+        {R"({"id":1,"cmd":"screenshot","file":"x.png"})", "unavailable"},
+    };
+    for (const Case& c : cases) {
+        const json reply = json::parse(game.RawLine(c.line), nullptr, false);
+        ASSERT_FALSE(reply.is_discarded()) << c.line;
+        EXPECT_FALSE(reply.value("ok", true)) << c.line;
+        EXPECT_EQ(reply["error"]["type"], c.type) << c.line << " -> " << reply.dump();
+    }
+    EXPECT_EQ(game.Ok({{"cmd", "frames"}, {"n", 2}})["frame"], 2);
+    EXPECT_EQ(game.Finish(), 0);
+}
+
+// The same options and requests give the same replies, run after run.
+TEST(ControlProtocol, TwoRunsOfOneScriptReplyIdentically) {
+    const std::vector<json> script = {
+        {{"cmd", "frames"}, {"n", 300}}, {{"cmd", "hash"}},
+        {{"cmd", "tap_stack"}, {"index", 0}}, {{"cmd", "tap_stack"}, {"index", 3}},
+        {{"cmd", "frames"}, {"n", 17}},   {{"cmd", "hash"}},
+        {{"cmd", "state"}},              {{"cmd", "frames"}, {"n", 200}},
+        {{"cmd", "hash"}},               {{"cmd", "sounds"}},
+        {{"cmd", "log"}, {"since", 0}},  {{"cmd", "prefs"}},
+    };
+    auto run = [&] {
+        Game game({"--seed", "42", "--level", "7"});
+        std::vector<std::string> replies;
+        for (const json& r : script) replies.push_back(game.Call(r).dump());
+        EXPECT_EQ(game.Finish(), 0);
+        return replies;
+    };
+    const std::vector<std::string> first = run();
+    const std::vector<std::string> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "request " << i;
+    // The hash follows the game: it changes as the level plays.
+    EXPECT_NE(first[1], first[5]);
+}
+
+}  // namespace
