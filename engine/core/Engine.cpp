@@ -60,15 +60,7 @@ Scene& Engine::LoadScene(const std::string& name, const std::function<void(Scene
     Scene& scene = *scenes_.back();
     ++building_;
     build(scene);
-    --building_;
-    if (building_ == 0) {
-        std::vector<ObjectId> pending;
-        pending.swap(pendingAwake_);
-        for (ObjectId id : pending) {
-            Component* c = AsComponent(id);
-            if (c && !c->awoken_ && c->gameObject()->activeInHierarchy()) RunAwake(c);
-        }
-    }
+    EndBuilding();
     return scene;
 }
 
@@ -156,15 +148,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent,
         raw->transform()->eulerAngles(original.transform()->eulerAngles());
     }
     for (Component* c : cloned) c->OnCloned(map);
-    --building_;
-    if (building_ == 0) {
-        std::vector<ObjectId> pending;
-        pending.swap(pendingAwake_);
-        for (ObjectId id : pending) {
-            Component* c = AsComponent(id);
-            if (c && !c->awoken_ && c->gameObject()->activeInHierarchy()) RunAwake(c);
-        }
-    }
+    EndBuilding();
     return raw;
 }
 
@@ -206,6 +190,16 @@ void Engine::ForEachComponent(const std::function<void(Component*)>& fn,
 
 void Engine::Register(Component* c) {
     components_.push_back(c->id());
+}
+
+void Engine::EndBuilding() {
+    if (--building_ != 0) return;
+    std::vector<ObjectId> pending;
+    pending.swap(pendingAwake_);
+    for (ObjectId id : pending) {
+        Component* c = AsComponent(id);
+        if (c && !c->awoken_ && c->gameObject()->activeInHierarchy()) RunAwake(c);
+    }
 }
 
 void Engine::RunAwake(Component* c) {

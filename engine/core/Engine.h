@@ -115,6 +115,8 @@ private:
                                           std::vector<Component*>& cloned);
     void ForEachComponent(const std::function<void(Component*)>& fn, bool includeInactive) const;
     void Register(Component* c);
+    // Leaves a build (scene or clone); the outermost one runs the creation steps it held back.
+    void EndBuilding();
     void RunAwake(Component* c);
     void DestroyNow(GameObject* object);
     void FlushDestroys();
