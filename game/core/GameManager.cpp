@@ -327,11 +327,11 @@ void GameManager::NextLevel(bool isSkip) {
 
 void GameManager::OnClickSkipLevel() {
     if (UI().CheckInternetConnection()) {
-        if (_adsSkip && AdManager::instance) {
+        if (!_adsSkip) {
+            NextLevel(false);
+        } else if (AdManager::instance) {
             AdManager::instance->skip = true;
             AdManager::instance->showRewardVideo();
-        } else {
-            NextLevel(false);
         }
     }
     Analytics().LogClickSkip();
@@ -341,7 +341,10 @@ void GameManager::UpdateUndo() {
     const int stock = numUndo();
     if (txtNumUndo) txtNumUndo->text(std::to_string(stock));
     const int level = indexLevel();
-    const bool undoLevel = level != 0 && level != 1;
+    // While a branch flies away its birds are still on their way to the pool: taking a move
+    // back then would put birds on the board that are about to leave it. The end of the
+    // fly-away refreshes the button again.
+    const bool undoLevel = level != 0 && level != 1 && !CheckMoveFinish();
     if (stock <= 0) {
         Show(imgAdsUndo.get(), true);
         Pressable(btnUndo.get(), undoLevel && !usedUndo);
@@ -358,11 +361,11 @@ void GameManager::OnClickUndo() {
     }
     if (usedUndo) return;
     if (UI().CheckInternetConnection()) {
-        if (_adsHint && AdManager::instance) {
+        if (!_adsHint) {
+            Undo();
+        } else if (AdManager::instance) {
             AdManager::instance->undo = true;
             AdManager::instance->showRewardVideo();
-        } else {
-            Undo();
         }
     }
     Analytics().LogClickHint();
@@ -394,15 +397,22 @@ void GameManager::Undo() {
             if (Stack* owner = OwnerStack(record.fromFinish[i])) owner->lstCurBird.push_back(bird);
         }
     }
-    if (Stack* target = record.to.empty() ? nullptr : OwnerStack(record.to.front())) {
-        Ref<GameManager> self(this);
-        target->MoveBackBird(record.lstBird, record.to, record.from, [self] {
-            GameManager* gm = self.get();
-            if (!gm) return;
-            gm->Log("------- UnBlock");
-            UI().BlockInput(false);
-        });
-    }
+    Ref<GameManager> self(this);
+    auto release = [self] {
+        GameManager* gm = self.get();
+        if (!gm) return;
+        gm->Log("------- UnBlock");
+        UI().BlockInput(false);
+    };
+    Stack* target = record.to.empty() ? nullptr : OwnerStack(record.to.front());
+    const bool flyBack = target && !record.lstBird.empty() && !record.from.empty() &&
+                         OwnerStack(record.from.front()) &&
+                         record.from.size() >= record.lstBird.size();
+    if (flyBack)
+        target->MoveBackBird(record.lstBird, record.to, record.from, release);
+    else
+        release();  // no bird returns, so no landing would lift the block
+
     numUndo(numUndo() - 1);
     history.pop_back();
     if (numUndo() <= 0) {
@@ -431,11 +441,11 @@ void GameManager::OnClickAddStack() {
     }
     if (usedAddStack) return;
     if (UI().CheckInternetConnection()) {
-        if (_adsHint && AdManager::instance) {
+        if (!_adsHint) {
+            AddStack();
+        } else if (AdManager::instance) {
             AdManager::instance->addStack = true;
             AdManager::instance->showRewardVideo();
-        } else {
-            AddStack();
         }
     }
     Analytics().LogClickHint();

@@ -201,14 +201,15 @@ void Stack::MoveBird(std::vector<Bird*> lstBird, Stack* from, Stack* target, Cal
 void Stack::MoveBackBird(std::vector<Bird*> lstBird, std::vector<Transform*> from,
                          std::vector<Transform*> target, Callback callback) {
     GameManager& gm = Manager();
-    moving = true;
-    if (lstBird.empty() || from.empty() || target.size() < lstBird.size()) {
+    Stack* owner = from.empty() ? nullptr : OwnerStack(from.front());
+    Stack* source = target.empty() ? nullptr : OwnerStack(target.front());
+    // A record without birds or perches to return to takes nothing back, and leaves the branch
+    // free to be picked up.
+    if (lstBird.empty() || !source || target.size() < lstBird.size()) {
         gm.ClearTemp();
         return;
     }
-    Stack* owner = OwnerStack(from.front());
-    Stack* source = OwnerStack(target.front());
-    if (!source) return;
+    moving = true;
     // In a fog level the returning run covers the bird it lands on.
     if (!source->lstCurBird.empty()) source->lstCurBird.back()->ActiveFog(true);
     Ref<Stack> self(this);

@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/modes/Tutorial.h"
 
 namespace game {
 
@@ -13,10 +15,13 @@ void FogMode::UpdateRemoveFog() {
     if (txtNumRemoveFog) txtNumRemoveFog->text(std::to_string(numRemoveFog));
     const bool empty = numRemoveFog <= 0;
     if (imgAdsRemoveFog) imgAdsRemoveFog->gameObject()->SetActive(empty);
-    if (btnRemoveFog) btnRemoveFog->interactable(!empty || !usedRemoveFog);
+    // On the first fog level only the tutorial's step makes the button pressable.
+    const bool pressableLevel = Singleton<GameManager>::Instance()->indexLevel() != 4;
+    if (btnRemoveFog) btnRemoveFog->interactable(pressableLevel && (!empty || !usedRemoveFog));
 }
 
 void FogMode::RewardRemoveFog() {
+    Singleton<Tutorial>::Instance()->TurnOffSuggest(false);
     usedRemoveFog = true;
     numRemoveFog = 1;
     UpdateRemoveFog();

@@ -1,6 +1,6 @@
 // Placeholder: only the remove-fog stock (numRemoveFog, usedRemoveFog), its button refresh
 // (UpdateRemoveFog) and RewardRemoveFog are built; the press (OnClickRemoveFog), the wind and the
-// fog removal come with the fog mode issue.
+// fog removal are not built yet.
 //
 // Fog levels: every fifth level hides the birds below the top bird of a mixed
 // branch; a power-up blows the fog away.

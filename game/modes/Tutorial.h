@@ -1,7 +1,7 @@
 // Placeholder: InitLevelTut plays no guided steps on any level (it releases the input block and
 // makes every branch pressable at once), ShowTut only counts taps, ShowTutAddStack and
 // ShowTutRemoveFog are not built; the hints (ShowSuggestUndo, ShowSuggestAdd, TurnOffSuggest) and
-// ShowTxtTut are built. The guided steps of levels 1, 2 and 5 come with the tutorial issue.
+// ShowTxtTut are built. The guided steps of levels 1, 2 and 5 are not built yet.
 //
 // Guidance: the tutorial line, the hand pointer and the hints that point it at
 // the undo and extra-branch buttons when the player may be stuck.

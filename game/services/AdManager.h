@@ -1,6 +1,6 @@
 // Placeholder: showRewardVideo only counts the requests (no video plays, so no reward or close ever
 // follows) and RequestLoadAll only marks the ads as loaded; the mediation SDK, its events and the
-// reward handlers' calls come with the ad service issue.
+// reward handlers' calls are not built yet.
 //
 // The rewarded-video service. A feature arms its flag, then asks for a video;
 // when the video pays, the armed feature's reward handler runs. The one

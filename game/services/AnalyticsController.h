@@ -1,6 +1,6 @@
 // Placeholder: the Log operations record the event names in memory; the analytics service, remote
-// configuration (ShowData, "ads_skip", "ads_hint") and the dependency check come with the analytics
-// issue.
+// configuration (ShowData, "ads_skip", "ads_hint") and the dependency check are not built
+// yet.
 //
 // Analytics events by name. L is the stored level index at the moment of
 // sending; L + 1 is the level number the player sees.

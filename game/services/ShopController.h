@@ -1,6 +1,6 @@
 // Placeholder: only the start-up restore of the stored background and branch style and
-// SetTextCoinTotal are built; the shop panel, its items, prices, purchases and the coin offer come
-// with the shop issue.
+// SetTextCoinTotal are built; the shop panel, its items, prices, purchases and the coin offer are
+// not built yet.
 //
 // The shop's side of the board: which background and branch style are in use.
 #pragma once

@@ -1,6 +1,6 @@
 // Placeholder: PlaySound and PlaySoundLoop only record the names played (and loops started and
-// stopped); the music playlist, chirps, volumes, the Music/Sound switches and vibration come with
-// the sound issue.
+// stopped); the music playlist, chirps, volumes, the Music/Sound switches and vibration are
+// not built yet.
 //
 // Sound effects by name. Until the audio lands, every request is kept in order
 // so the control protocol and the tests can tell what the player would hear.

@@ -1,5 +1,5 @@
 // Placeholder: the bar fills evenly over 100 frames and then raises onDone; the loading screen's
-// own look and timing come with the loading bar issue.
+// own look and timing are not built yet.
 //
 // The start-up loading bar.
 #pragma once

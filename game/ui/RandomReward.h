@@ -1,5 +1,5 @@
 // Placeholder: the offer label steps through 1 to 4 times the level's coins in a fixed order, a
-// step every 0.25 s while play is set; the animated offer of the screens issue replaces it.
+// step every 0.25 s while play is set; the animated offer is not built yet.
 //
 // The changing amount on the win panel's double-reward button.
 #pragma once

@@ -1,8 +1,8 @@
 // Placeholder: BlockInput, ShowMain, CheckInternetConnection, ActiveNoInternet, ActiveContinue and
 // ShowRatePopup are built; ShowWin pays the reward and opens the win panel without the counting
-// label, the headline picker or the coin flight, and CoinFly only records its last request;
-// settings, music and sound buttons, the rating stars and the transfer panel come with the screens
-// issue.
+// label or the coin flight (its headline steps through the list in order), and CoinFly only
+// records each request and puts the end value on the coin label; settings, music and sound
+// buttons, the rating stars and the transfer panel are not built yet.
 //
 // The screens around the board: the main panel with the level label, the win
 // panel, the rating popup, the no-internet notice and the input block, a
