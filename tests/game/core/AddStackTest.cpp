@@ -67,6 +67,32 @@ TEST(AddStackTest, TwelveBranchLevelHasNoSpare) {
     for (game::Stack* s : gm.LstStack()) EXPECT_TRUE(s->gameObject()->activeSelf());
 }
 
+TEST(AddStackTest, TwelveBranchLevelAfterAFlyAwayStillTakesTheAdvertPath) {
+    GameFixture game(AtLevel(kLevel));
+    // Branch 0 completes an empty branch; branches 1 to 9 hold the types 1 to 9.
+    std::vector<int> types{0, 0, 0, 0};
+    for (int j = 1; j < 10; ++j)
+        for (int k = 0; k < 4; ++k) types.push_back(1 + (j - 1 + k) % 9);
+    game.SetLevel(kLevel, LevelJson(12, types));
+    game.Start();
+    game::GameManager& gm = game.gm();
+    gm._adsHint = true;
+    ASSERT_EQ(gm.numAddStack, 0);
+    ASSERT_FALSE(gm.btnAddStack->interactable());
+    game.TapStack(0);
+    game.TapStack(10);
+    game.Seconds(5);
+    ASSERT_TRUE(gm.btnAddStack->interactable());  // the unlock after the fly-away
+    game.Tap(*gm.btnAddStack);
+    EXPECT_TRUE(game::AdManager::instance->addStack);
+    EXPECT_EQ(game::AdManager::instance->videoRequests(), 1);
+    gm.RewardAddStack();
+    EXPECT_EQ(gm.numAddStack, 1);
+    EXPECT_EQ(gm.txtNumAdd->text(), "1");
+    game.Tap(*gm.btnAddStack);  // no branch left to show
+    EXPECT_EQ(gm.numAddStack, 1);
+}
+
 TEST(AddStackTest, EmptyStockWithTheSwitchOffAddsForFreeAndGoesNegative) {
     GameFixture game(AtLevel(kLevel));
     game.SetLevel(kLevel, Board(5));
@@ -106,6 +132,27 @@ TEST(AddStackTest, FirstLevelShowsAStockButCannotUseIt) {
     game.Start();
     EXPECT_EQ(game.gm().txtNumAdd->text(), "1");
     EXPECT_FALSE(game.gm().btnAddStack->interactable());
+}
+
+TEST(AddStackTest, SecondLevelSetupGivesOneExtraBranch) {
+    GameFixture game(AtLevel(kLevel));
+    game.Start();
+    game::GameManager& gm = game.gm();
+    ASSERT_EQ(gm.numAddStack, 0);
+    game.gm().txtLevelCheat->text("2");
+    gm.CheatLevel();
+    EXPECT_EQ(gm.indexLevel(), 1);
+    EXPECT_EQ(gm.numAddStack, 1);
+    EXPECT_EQ(gm.txtNumAdd->text(), "1");
+    EXPECT_FALSE(gm.imgAdsAdd->gameObject()->activeSelf());
+    EXPECT_TRUE(gm.btnAddStack->interactable());
+    // A later level keeps what is left.
+    game.Seconds(4.5f);
+    game.Tap(*gm.btnAddStack);
+    EXPECT_EQ(gm.numAddStack, 0);
+    gm.NextLevel(false);
+    EXPECT_EQ(gm.numAddStack, 0);
+    EXPECT_TRUE(gm.imgAdsAdd->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/GameFixture.h"
+#include "game/services/AdManager.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ TEST(CompletionTest, TimesFromLandingToFlyAwayUnlockAndWin) {
     game::GameManager& gm = game.gm();
     game::Stack& target = game.stack(1);
     const std::vector<game::Bird*> birds = game.stack(0).lstCurBird;
+    // A branch dealt complete stays: only the target of a move is tested.
+    EXPECT_EQ(birds.size(), 4u);
+    EXPECT_FALSE(game.stack(0).moveFinish);
+    EXPECT_TRUE(game.Sounds().empty());
     game.TapStack(0);
     game.TapStack(1);
     // A completing move locks undo, restart and the extra branch at once.
@@ -174,5 +179,137 @@ TEST(CompletionTest, SkipDuringAFlyAwayLeavesNoLockBehind) {
     EXPECT_TRUE(game.gm().btnReset->interactable());
     EXPECT_TRUE(game.gm().btnAddStack->interactable());
 }
+
+TEST(CompletionTest, UndoStaysLockedUntilTheFlyAwayEndsEvenAfterAnotherMove) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    // Branch 0 completes whatever empty branch it moves to; branch 1 gives an ordinary move.
+    game.SetLevel(kLevel, LevelJson(5, {0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 1, 1}));
+    game.Start();
+    game::GameManager& gm = game.gm();
+    game.TapStack(0);
+    game.TapStack(3);
+    ASSERT_TRUE(game.stack(3).moveFinish);
+    game.TapStack(1);
+    game.TapStack(4);  // an ordinary move refreshes the undo button
+    ASSERT_EQ(gm.history.size(), 2u);
+    EXPECT_FALSE(gm.btnUndo->interactable());
+    // Birds on their way to the pool cannot be called back: a tap on undo does nothing.
+    ASSERT_GT(game.StepUntil([&] { return game.stack(3).lstCurBird.empty(); }, 3), 0);
+    game.Tap(*gm.btnUndo);
+    EXPECT_EQ(gm.history.size(), 2u);
+    EXPECT_EQ(gm.numUndo(), 5);
+    // The end of the fly-away opens it; then both moves can be taken back in turn.
+    ASSERT_GT(game.StepUntil([&] { return gm.btnUndo->interactable(); }, 3), 0);
+    EXPECT_FALSE(game.stack(3).moveFinish);
+    game.Tap(*gm.btnUndo);
+    game.Seconds(2);
+    game.Tap(*gm.btnUndo);
+    EXPECT_TRUE(gm.history.empty());
+    EXPECT_EQ(gm.numUndo(), 3);
+    game.Seconds(3);
+    EXPECT_EQ(game.PerchTypes(0), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(game.PerchTypes(1), (std::vector<int>{1, 1, 2, 2}));
+    EXPECT_TRUE(game.PerchTypes(3).empty());
+    EXPECT_TRUE(game.PerchTypes(4).empty());
+    for (game::Bird* b : game.stack(0).lstCurBird) EXPECT_FALSE(InPool(game, b));
+}
+
+TEST(CompletionTest, FogLevelFullBranchWithACoveredBirdDoesNotComplete) {
+    constexpr int kFogLevel = 9;
+    GameFixture game(AtLevel(kFogLevel));
+    // Branches 0 and 1 are mixed, so all but their top birds start covered.
+    game.SetLevel(kFogLevel, LevelJson(6, {0, 0, 1, 1, 1, 1, 0, 0, 2, 2, 2, 2, 3, 3, 3, 3}));
+    game.Start();
+    ASSERT_EQ(game.gm().modePlay, game::ModePlay::Fog);
+    // Two 1s off branch 0 one by one (the covered one is not taken along), then two 0s off
+    // branch 1: branch 0 is left with a covered 0 under an uncovered one.
+    for (auto [from, to] : std::vector<std::pair<int, int>>{{0, 4}, {0, 4}, {1, 5}, {1, 5}}) {
+        game.TapStack(from);
+        EXPECT_EQ(game.gm().tempBirdChoose.size(), 1u) << from << " to " << to;
+        game.TapStack(to);
+        game.Seconds(2);
+    }
+    game::Stack& target = game.stack(0);
+    ASSERT_EQ(game.Types(0), (std::vector<int>{0, 0}));
+    EXPECT_TRUE(target.lstCurBird[0]->Fog()->activeSelf());
+    EXPECT_FALSE(target.lstCurBird[1]->Fog()->activeSelf());
+    game.TapStack(5);
+    ASSERT_EQ(game.gm().tempBirdChoose.size(), 2u);
+    game.TapStack(0);
+    EXPECT_EQ(game.Types(0), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_FALSE(game.gm().history.back().isFinish);
+    EXPECT_FALSE(target.moveFinish);
+    game.Seconds(3);
+    EXPECT_EQ(game.PerchTypes(0), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_TRUE(game.gm().btnReset->interactable());
+}
+
+TEST(CompletionTest, UsedExtraBranchButtonOpensAfterAFlyAwayAndDoesNothing) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1}));
+    game.Start();
+    game::GameManager& gm = game.gm();
+    game.Tap(*gm.btnAddStack);  // free with the switch off
+    ASSERT_TRUE(game.stack(4).gameObject()->activeSelf());
+    ASSERT_FALSE(gm.btnAddStack->interactable());
+    game.Frames(1);  // the column makes room for it
+    game.TapStack(0);
+    game.TapStack(4);
+    ASSERT_TRUE(game.stack(4).moveFinish);
+    game.Seconds(5);
+    EXPECT_TRUE(gm.btnAddStack->interactable());
+    game.Tap(*gm.btnAddStack);
+    EXPECT_EQ(gm.numAddStack, -1);
+    EXPECT_FALSE(game.stack(5).gameObject()->activeSelf());
+}
+
+struct SkipCase {
+    const char* name;
+    bool online;
+    bool adsSkip;
+    bool adService;
+    bool next;                        // the next level is set up at once
+    bool video;                       // a video is asked for, armed for the skip
+    std::vector<std::string> events;  // the events the press sends
+};
+
+class SkipTest : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipTest, SkipButtonGoesOnForFreeOrAsksForAVideo) {
+    const SkipCase& c = GetParam();
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    game.Start();
+    game.gm()._adsSkip = c.adsSkip;
+    if (!c.adService) {
+        game.engine().Destroy(game::AdManager::instance->gameObject());
+        game.Frames(1);
+        ASSERT_FALSE(game::AdManager::instance);
+    }
+    game.services().network.reachable(c.online);
+    const size_t before = game.Events().size();
+    game.Tap(game::paths::kBtnSkip);
+    EXPECT_EQ(game.gm().indexLevel(), c.next ? kLevel + 1 : kLevel);
+    EXPECT_EQ(std::vector<std::string>(game.Events().begin() + long(before), game.Events().end()),
+              c.events);
+    if (game::AdManager::instance) {
+        EXPECT_EQ(game::AdManager::instance->skip, c.video);
+        EXPECT_EQ(game::AdManager::instance->videoRequests(), c.video ? 1 : 0);
+    }
+    EXPECT_EQ(game.prefs().GetInt("coin"), 0);  // a skipped level pays nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkipTest,
+    ::testing::Values(
+        SkipCase{
+            "Free", true, false, true, true, false, {"next_level7", "start_level8", "skip_level8"}},
+        SkipCase{"Offline", false, false, true, false, false, {"skip_level7"}},
+        SkipCase{"OfflineWithTheSwitchOn", false, true, true, false, false, {"skip_level7"}},
+        SkipCase{"Video", true, true, true, false, true, {"skip_level7"}},
+        SkipCase{"VideoWithoutTheAdService", true, true, false, false, false, {"skip_level7"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Start-up, level setup and the level-wide operations of GameManager.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,7 @@ struct FogCase {
     int level;
     bool fog;
     int removeFogStock;
+    bool removeFogPressable;
 };
 
 class FogLevelTest : public ::testing::TestWithParam<FogCase> {};
@@ -115,11 +117,14 @@ TEST_P(FogLevelTest, EveryFifthLevelIsFoggy) {
     EXPECT_EQ(game.gm().modePlay == game::ModePlay::Fog, c.fog);
     EXPECT_EQ(game.Shown(game::paths::kBtnRemoveFog), c.fog);
     EXPECT_EQ(game::FogMode::Instance()->numRemoveFog, c.removeFogStock);
+    EXPECT_EQ(game::FogMode::Instance()->btnRemoveFog->interactable(), c.removeFogPressable);
+    EXPECT_EQ(game::FogMode::Instance()->imgAdsRemoveFog->gameObject()->activeSelf(),
+              c.removeFogStock <= 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FogLevelTest,
-                         ::testing::Values(FogCase{4, true, 1}, FogCase{9, true, 0},
-                                           FogCase{5, false, 0}),
+                         ::testing::Values(FogCase{4, true, 1, false}, FogCase{9, true, 0, true},
+                                           FogCase{5, false, 0, true}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level + 1);
                          });
@@ -263,6 +268,62 @@ TEST(GameManagerTest, DoubledRewardPaysTheOfferAndShowsContinueLater) {
     ASSERT_FALSE(game.ui().coinFlights().empty());
     EXPECT_EQ(game.ui().coinFlights().back().from, 20);
     EXPECT_EQ(game.ui().coinFlights().back().to, 80);
+}
+
+TEST(GameManagerTest, OfflineRewardPressChangesNothing) {
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, LevelJson(3, {0, 0, 0, 0}));
+    game.Start();
+    game.TapStack(0);
+    game.TapStack(1);
+    ASSERT_GT(game.StepUntil([&] { return game.Shown(game::paths::kWinPanel); }, 6), 0);
+    game.services().network.reachable(false);
+    game.Tap(*game.gm().btnX2Reward);
+    EXPECT_TRUE(game::RandomReward::Instance()->play);
+    EXPECT_FALSE(game::AdManager::instance->rewardX2);
+    EXPECT_EQ(game::AdManager::instance->videoRequests(), 0);
+    // The offer label keeps changing.
+    const std::string shown = game::RandomReward::Instance()->txt->text();
+    ASSERT_GT(
+        game.StepUntil([&] { return game::RandomReward::Instance()->txt->text() != shown; }, 1), 0);
+    EXPECT_EQ(game.prefs().GetInt("coin"), 20);
+}
+
+TEST(GameManagerTest, WatchedAdvertCoinsFlyInLater) {
+    GameFixture game(AtLevel(kLevel));
+    game.Start();
+    game.prefs().SetInt("coin", 30);
+    const size_t flights = game.ui().coinFlights().size();
+    game.gm().GetCoinWatchAds();
+    const int paid = game.gm().coinWatchAds();
+    EXPECT_EQ(game.prefs().GetInt("coin"), 30 + paid);
+    EXPECT_TRUE(game.log().Contains("add coin : " + std::to_string(30 + paid)));
+    game.Seconds(1.1f);
+    EXPECT_EQ(game.ui().coinFlights().size(), flights);
+    game.Seconds(0.2f);
+    ASSERT_EQ(game.ui().coinFlights().size(), flights + 1);
+    const game::UIController::CoinFlight& f = game.ui().coinFlights().back();
+    EXPECT_EQ(f.posBegin.x, 0);
+    EXPECT_EQ(f.posBegin.y, 0);
+    EXPECT_EQ(f.from, 30);
+    EXPECT_EQ(f.to, 30 + paid);
+}
+
+TEST(GameManagerTest, EachFilledBranchWobblesOnceAsItsBirdsLand) {
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, LevelJson(5, {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    game.Load();
+    std::vector<int> wobbles(12, 0);
+    std::vector<bool> tilted(12, false);
+    for (int f = 0; f < int(GameFixture::kLevelReady * 60); ++f) {
+        game.Frames(1);
+        for (int i = 0; i < 12; ++i) {
+            const bool now = std::fabs(game.stack(i).transform()->localEulerAngles().z) > 1e-4f;
+            if (now && !tilted[size_t(i)]) ++wobbles[size_t(i)];
+            tilted[size_t(i)] = now;
+        }
+    }
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(wobbles[size_t(i)], i < 3 ? 1 : 0) << i;
 }
 
 TEST(GameManagerTest, OfflineFramesShowTheNotice) {

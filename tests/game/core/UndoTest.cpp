@@ -120,6 +120,68 @@ TEST_F(UndoTest, EmptyStockWithTheAdvertSwitchOffGrantsAFreeUndoDownToMinusOne) 
     EXPECT_EQ(game.Types(1), (Types{1, 1, 1, 0}));
     EXPECT_FALSE(gm.btnUndo->interactable());
     EXPECT_EQ(game.Events().back(), "hint_level7");
+    // Each later level grants one more such undo.
+    game.SetLevel(kLevel + 1, kLevelText);
+    game.Seconds(2);
+    game.Tap(game::paths::kBtnSkip);
+    game.Seconds(4.5f);
+    EXPECT_FALSE(gm.usedUndo);
+    EXPECT_TRUE(gm.imgAdsUndo->gameObject()->activeSelf());
+    ASSERT_TRUE(gm.btnUndo->interactable());
+    game.TapStack(1);
+    game.TapStack(2);
+    game.Seconds(2);
+    game.Tap(*gm.btnUndo);
+    EXPECT_EQ(gm.numUndo(), -2);
+    EXPECT_TRUE(gm.history.empty());
+}
+
+TEST_F(UndoTest, UndoOfARunReturnsEveryBirdToItsPerch) {
+    StartWithStock(5);
+    game::GameManager& gm = game.gm();
+    const std::vector<game::Bird*> before = game.stack(0).lstCurBird;
+    game.TapStack(0);
+    game.TapStack(2);  // three 0s onto the empty branch 2
+    game.Seconds(2);
+    ASSERT_EQ(game.Types(2), (Types{0, 0, 0}));
+    // The record lists the run top first with the perches it left and reached.
+    const game::MoveState& record = gm.history.back();
+    ASSERT_EQ(record.lstBird.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(record.lstBird[i], before[3 - i]) << i;
+        EXPECT_EQ(record.from[i], game.stack(0).LstSlot()[3 - i]) << i;
+        EXPECT_EQ(record.to[i], game.stack(2).LstSlot()[i]) << i;
+    }
+    EXPECT_TRUE(record.lstBirdFinish.empty());
+    game.Tap(*gm.btnUndo);
+    EXPECT_EQ(gm.numUndo(), 4);
+    EXPECT_TRUE(gm.history.empty());
+    EXPECT_TRUE(game.Types(2).empty());
+    // Back in record order: the former top first.
+    EXPECT_EQ(game.stack(0).lstCurBird,
+              (std::vector<game::Bird*>{before[0], before[3], before[2], before[1]}));
+    game.Seconds(2);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(before[k]->transform()->parent(), game.stack(0).LstSlot()[k]) << k;
+    EXPECT_EQ(game.PerchTypes(0), (Types{1, 0, 0, 0}));
+    EXPECT_FALSE(game.stack(2).isMoving());
+    EXPECT_FALSE(gm.btnUndo->interactable());  // stock left, but nothing to take back
+}
+
+TEST_F(UndoTest, OfflineWithAnEmptyStockAPressOnlyLogsTheHelpClick) {
+    StartWithStock(0);
+    game.gm()._adsHint = true;
+    game.TapStack(1);
+    game.TapStack(2);
+    game.Seconds(2);
+    game.services().network.reachable(false);
+    game.Tap(*game.gm().btnUndo);
+    EXPECT_EQ(game.gm().history.size(), 1u);
+    EXPECT_EQ(game.gm().numUndo(), 0);
+    EXPECT_FALSE(game::AdManager::instance->undo);
+    EXPECT_EQ(game::AdManager::instance->videoRequests(), 0);
+    EXPECT_EQ(game.Events().back(), "hint_level7");
+    EXPECT_EQ(game.Types(2), (Types{0}));
 }
 
 TEST_F(UndoTest, UndoWithAnEmptyHistoryDoesNothing) {
