@@ -24,10 +24,11 @@ std::filesystem::path FreshFolder(const std::string& name) {
 
 class Game {
 public:
-    explicit Game(std::vector<std::string> args) : process_([&] {
-        args.insert(args.begin(), {PERCH_APP, "--headless", "--control"});
-        return args;
-    }()) {}
+    explicit Game(std::vector<std::string> args)
+        : process_([&] {
+              args.insert(args.begin(), {PERCH_APP, "--headless", "--control"});
+              return args;
+          }()) {}
 
     json Call(json request) {
         request["id"] = ++id_;
@@ -66,6 +67,7 @@ int BirdsOn(const json& state, int stack) {
 
 TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
     const auto dir = FreshFolder("control-e2e");
+    int coins = 0;
     {
         Game game({"--data-dir", dir.string(), "--seed", "7"});
         game.Ok({{"cmd", "step"}, {"seconds", 5}});
@@ -97,7 +99,7 @@ TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
 
         // The win panel pays and then offers to go on.
         game.Ok({{"cmd", "step"}, {"seconds", 5}});
-        const int coins = game.Ok({{"cmd", "state"}})["coins"];
+        coins = game.Ok({{"cmd", "state"}})["coins"];
         EXPECT_GT(coins, 0);
         game.Ok({{"cmd", "press"}, {"button", "btnContinue"}});
         game.Ok({{"cmd", "step"}, {"seconds", 2}});
@@ -116,7 +118,14 @@ TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
     Game again({"--data-dir", dir.string()});
     const json prefs = again.Ok({{"cmd", "prefs"}});
     EXPECT_EQ(prefs["level"], 1);
-    EXPECT_GT(prefs["coin"].get<int>(), 0);
+    EXPECT_EQ(prefs["coin"], coins);
+    // It plays level 2 with the balance kept.
+    again.Ok({{"cmd", "step"}, {"seconds", 5}});
+    const json s = again.Ok({{"cmd", "state"}});
+    EXPECT_EQ(s["level"], 1);
+    EXPECT_EQ(s["texts"]["level"], "LEVEL 2");
+    EXPECT_EQ(s["coins"], coins);
+    EXPECT_GT(BirdsOn(s, 0), 0);
     EXPECT_EQ(again.Finish(), 0);
 }
 
@@ -160,12 +169,18 @@ TEST(ControlProtocol, BadRequestsGetErrorRepliesAndTheGameGoesOn) {
 // The same options and requests give the same replies, run after run.
 TEST(ControlProtocol, TwoRunsOfOneScriptReplyIdentically) {
     const std::vector<json> script = {
-        {{"cmd", "frames"}, {"n", 300}}, {{"cmd", "hash"}},
-        {{"cmd", "tap_stack"}, {"index", 0}}, {{"cmd", "tap_stack"}, {"index", 3}},
-        {{"cmd", "frames"}, {"n", 17}},   {{"cmd", "hash"}},
-        {{"cmd", "state"}},              {{"cmd", "frames"}, {"n", 200}},
-        {{"cmd", "hash"}},               {{"cmd", "sounds"}},
-        {{"cmd", "log"}, {"since", 0}},  {{"cmd", "prefs"}},
+        {{"cmd", "frames"}, {"n", 300}},
+        {{"cmd", "hash"}},
+        {{"cmd", "tap_stack"}, {"index", 0}},
+        {{"cmd", "tap_stack"}, {"index", 3}},
+        {{"cmd", "frames"}, {"n", 17}},
+        {{"cmd", "hash"}},
+        {{"cmd", "state"}},
+        {{"cmd", "frames"}, {"n", 200}},
+        {{"cmd", "hash"}},
+        {{"cmd", "sounds"}},
+        {{"cmd", "log"}, {"since", 0}},
+        {{"cmd", "prefs"}},
     };
     auto run = [&] {
         Game game({"--seed", "42", "--level", "7"});
