@@ -27,132 +27,161 @@ std::string SpriteOf(int type, const char* part) {
 }
 
 // --- the parts' geometry (UI units, skeleton space) ---
-constexpr float kBirdScale = 0.8f;
-constexpr Vec2 kBodyCenter{0, 60}, kBodySize{132, 122};
-constexpr Vec2 kHeadBone{14, 96}, kHeadSize{88, 84};
-constexpr Vec2 kEyeBone{24, 8}, kEyeSize{36, 36};
-constexpr Vec2 kBeakOffset{48, -6}, kBeakSize{32, 26};
-constexpr Vec2 kWingBone{-10, 70}, kWingOffset{-22, -10}, kWingSize{78, 56};
-constexpr Vec2 kTailBone{-50, 46}, kTailOffset{-18, 2}, kTailSize{48, 40};
-constexpr Vec2 kFeetOffset{6, 5}, kFeetSize{58, 18};
-constexpr Vec2 kGlowOffset{0, 72}, kGlowSize{210, 210};
+// An upright little bird, 150 units from its toes to its tuft and no wider
+// than the 110 units between two perches, so that neighbours never overlap:
+// the round body stands on the feet, the head sits on it, the tail hangs
+// down behind and the wing lies folded along the back.
+constexpr Vec2 kBodyCenter{0, 58}, kBodySize{100, 110};
+constexpr Vec2 kHeadBone{8, 106}, kHeadSize{84, 88};
+constexpr Vec2 kEyeBone{14, 4}, kEyeSize{30, 30};
+constexpr Vec2 kBeakOffset{34, -6}, kBeakSize{24, 20};
+constexpr Vec2 kWingBone{-12, 78}, kWingOffset{-10, -22}, kWingSize{46, 68};
+constexpr Vec2 kTailBone{-30, 30}, kTailOffset{-8, -10}, kTailSize{30, 40};
+constexpr Vec2 kFeetOffset{4, 6}, kFeetSize{40, 14};
+constexpr Vec2 kGlowOffset{0, 75}, kGlowSize{190, 190};
+// The belly and its mark, in the body sprite's pixels.
+constexpr Vec2 kBellyCenter{68, 40}, kBellySize{29, 33};
+constexpr float kMarkSize = 32;
 
-void PaintMark(Painter& p, Mark mark, Vec2 c, float s, Color fill) {
+// The mark's shape around `c`, `s` across its main features; `grow` widens
+// it evenly (an outline is the same shape grown and painted first). `rib`
+// draws the inner lines of the leaf.
+void PaintMark(Painter& p, Mark mark, Vec2 c, float s, float grow, Color fill, Color rib) {
     auto fillShape = [&](auto dist) {
-        p.Fill(c.x - s * 1.4f, c.y - s * 1.4f, c.x + s * 1.4f, c.y + s * 1.4f, dist, fill);
+        p.Fill(
+            c.x - s - grow, c.y - s - grow, c.x + s + grow, c.y + s + grow,
+            [&](Vec2 q) { return dist(q) - grow; }, fill);
     };
     switch (mark) {
         case Mark::Circle:
-            fillShape([&](Vec2 q) { return Circle(q, c, s * 0.46f); });
+            fillShape([&](Vec2 q) { return Circle(q, c, s * 0.42f); });
             break;
         case Mark::Triangle: {
             const Vec2 t[3] = {{c.x, c.y + s * 0.62f},
-                               {c.x - s * 0.6f, c.y - s * 0.42f},
-                               {c.x + s * 0.6f, c.y - s * 0.42f}};
-            fillShape([&](Vec2 q) { return Polygon(q, t, 3) - s * 0.06f; });
+                               {c.x - s * 0.64f, c.y - s * 0.5f},
+                               {c.x + s * 0.64f, c.y - s * 0.5f}};
+            fillShape([&](Vec2 q) { return Polygon(q, t, 3) + s * 0.02f; });
             break;
         }
         case Mark::Square:
-            fillShape([&](Vec2 q) { return RoundRect(q, c, {s * 0.44f, s * 0.44f}, s * 0.05f); });
+            fillShape([&](Vec2 q) { return RoundRect(q, c, {s * 0.46f, s * 0.46f}, s * 0.06f); });
             break;
         case Mark::Diamond: {
-            const Vec2 d[4] = {{c.x, c.y + s * 0.62f},
-                               {c.x + s * 0.45f, c.y},
-                               {c.x, c.y - s * 0.62f},
-                               {c.x - s * 0.45f, c.y}};
-            fillShape([&](Vec2 q) { return Polygon(q, d, 4) - s * 0.04f; });
+            const Vec2 d[4] = {{c.x, c.y + s * 0.72f},
+                               {c.x + s * 0.44f, c.y},
+                               {c.x, c.y - s * 0.72f},
+                               {c.x - s * 0.44f, c.y}};
+            fillShape([&](Vec2 q) { return Polygon(q, d, 4) + s * 0.02f; });
             break;
         }
         case Mark::Star:
-            fillShape([&](Vec2 q) { return Star(q, c, s * 0.66f, s * 0.28f, 5) - s * 0.04f; });
+            fillShape([&](Vec2 q) { return Star(q, c, s * 0.72f, s * 0.3f, 5) - s * 0.02f; });
             break;
         case Mark::Heart:
-            fillShape([&](Vec2 q) { return Heart(q, {c.x, c.y + s * 0.02f}, s * 1.05f); });
+            fillShape([&](Vec2 q) { return Heart(q, {c.x, c.y + s * 0.06f}, s * 1.1f); });
             break;
         case Mark::Drop:
             fillShape([&](Vec2 q) {
-                const Vec2 t[3] = {{c.x, c.y + s * 0.66f},
-                                   {c.x - s * 0.36f, c.y - s * 0.1f},
-                                   {c.x + s * 0.36f, c.y - s * 0.1f}};
-                return SmoothUnion(Circle(q, {c.x, c.y - s * 0.2f}, s * 0.38f), Polygon(q, t, 3),
+                const Vec2 t[3] = {{c.x, c.y + s * 0.72f},
+                                   {c.x - s * 0.3f, c.y - s * 0.05f},
+                                   {c.x + s * 0.3f, c.y - s * 0.05f}};
+                return SmoothUnion(Circle(q, {c.x, c.y - s * 0.26f}, s * 0.36f), Polygon(q, t, 3),
                                    s * 0.08f);
             });
             break;
         case Mark::Moon:
             fillShape([&](Vec2 q) {
-                return Subtract(Circle(q, c, s * 0.52f),
-                                Circle(q, {c.x + s * 0.28f, c.y + s * 0.16f}, s * 0.42f));
+                return Subtract(Circle(q, c, s * 0.56f),
+                                Circle(q, {c.x + s * 0.3f, c.y + s * 0.2f}, s * 0.44f));
             });
             break;
         case Mark::Leaf:
+            // Pointed at both ends along the diagonal, with a short stalk.
             fillShape([&](Vec2 q) {
-                const Vec2 a{c.x - s * 0.3f, c.y - s * 0.3f}, b{c.x + s * 0.3f, c.y + s * 0.3f};
-                return Intersect(Circle(q, a + Vec2{s * 0.55f, -s * 0.55f} * 0.9f, s * 0.72f),
-                                 Circle(q, b + Vec2{-s * 0.55f, s * 0.55f} * 0.9f, s * 0.72f));
+                const Vec2 n{s * 0.26f, -s * 0.26f};
+                const float blade =
+                    Intersect(Circle(q, c + n, s * 0.74f), Circle(q, c - n, s * 0.74f));
+                return Union(blade, Segment(q, c - Vec2{s * 0.36f, s * 0.36f},
+                                            c - Vec2{s * 0.6f, s * 0.6f}, s * 0.08f));
             });
+            // The midrib, in the outline's tone.
+            if (grow == 0)
+                p.Fill(
+                    c.x - s, c.y - s, c.x + s, c.y + s,
+                    [&](Vec2 q) {
+                        return Segment(q, c - Vec2{s * 0.3f, s * 0.3f},
+                                       c + Vec2{s * 0.3f, s * 0.3f}, s * 0.045f);
+                    },
+                    rib);
             break;
         case Mark::Cross:
             fillShape([&](Vec2 q) {
-                return Union(RoundRect(q, c, {s * 0.55f, s * 0.17f}, s * 0.08f),
-                             RoundRect(q, c, {s * 0.17f, s * 0.55f}, s * 0.08f));
+                return Union(RoundRect(q, c, {s * 0.62f, s * 0.17f}, s * 0.08f),
+                             RoundRect(q, c, {s * 0.17f, s * 0.62f}, s * 0.08f));
             });
             break;
     }
 }
 
+// The white bird stays off pure white, so the mark is the only white on it.
+bool Pale(int type) {
+    return type == 8 || type == 3;  // white and yellow
+}
+
 Bitmap Body(int type) {
     const Color col = H(kBirdBody[size_t(type)]);
-    const bool pale = type == 8 || type == 3;  // white and yellow need a darker edge for the mark
+    const bool pale = Pale(type);
     Bitmap b(int(kBodySize.x), int(kBodySize.y));
     Painter p(b);
     const Vec2 c{kBodySize.x / 2, kBodySize.y / 2};
+    const float w = kBodySize.x, h = kBodySize.y;
     // A soft darker rim, the body lit from above, the lighter belly, then the
-    // mark: white over a rim in the body's dark tone, readable on every skin.
+    // mark: white inside an outline in the body's dark tone, readable on every skin.
     p.Fill(
-        0, 0, kBodySize.x, kBodySize.y, [&](Vec2 q) { return Ellipse(q, c, 64, 58); },
-        Shade(col, 0.8f));
+        0, 0, w, h, [&](Vec2 q) { return Ellipse(q, c, 47, 53); }, Shade(col, 0.78f));
     p.Fill(
-        0, 0, kBodySize.x, kBodySize.y,
+        0, 0, w, h,
         [&](Vec2 q) {
-            return Ellipse(q, {c.x - 1, c.y + 2}, 60, 54);
+            return Ellipse(q, {c.x - 1, c.y + 1}, 44, 50);
         },
-        [&](Vec2 q) { return Mix(Shade(col, 0.92f), Shade(col, 1.12f), q.y / kBodySize.y); });
-    const Vec2 belly{c.x + 22, c.y - 14};
+        [&](Vec2 q) { return Mix(Shade(col, 0.9f), Shade(col, pale ? 1.0f : 1.12f), q.y / h); });
     p.Fill(
-        0, 0, kBodySize.x, kBodySize.y, [&](Vec2 q) { return Ellipse(q, belly, 38, 34); },
-        Shade(col, pale ? 1.05f : 1.42f), 2);
-    const Color edge = pale ? Shade(col, 0.55f) : Shade(col, 0.7f);
-    PaintMark(p, kBirdMark[size_t(type)], belly, 34, edge);
-    PaintMark(p, kBirdMark[size_t(type)], belly, 28, H(0xFFFFFF));
+        0, 0, w, h, [&](Vec2 q) { return Ellipse(q, kBellyCenter, kBellySize.x, kBellySize.y); },
+        pale ? Shade(col, 0.93f) : Shade(col, 1.45f), 2);
+    const Color edge = Shade(col, pale ? 0.5f : 0.62f);
+    const Mark mark = kBirdMark[size_t(type)];
+    PaintMark(p, mark, kBellyCenter, kMarkSize, 3.5f, edge, edge);
+    PaintMark(p, mark, kBellyCenter, kMarkSize, 0, H(0xFFFFFF), edge);
     return b;
 }
 
 Bitmap Head(int type) {
     const Color col = H(kBirdBody[size_t(type)]);
-    Bitmap b(int(kHeadSize.x), int(kHeadSize.y));
+    const bool pale = Pale(type);
+    const float w = kHeadSize.x, h = kHeadSize.y;
+    Bitmap b{int(w), int(h)};
     Painter p(b);
-    const Vec2 c{kHeadSize.x / 2, kHeadSize.y / 2};
+    const Vec2 c{w / 2, h / 2 - 4};
     p.Fill(
-        0, 0, kHeadSize.x, kHeadSize.y, [&](Vec2 q) { return Ellipse(q, c, 43, 41); },
-        Shade(col, 0.8f));
+        0, 0, w, h, [&](Vec2 q) { return Ellipse(q, c, 39, 36); }, Shade(col, 0.78f));
     p.Fill(
-        0, 0, kHeadSize.x, kHeadSize.y,
+        0, 0, w, h,
         [&](Vec2 q) {
-            return Ellipse(q, {c.x, c.y + 1}, 40, 38);
+            return Ellipse(q, {c.x, c.y + 1}, 36, 33);
         },
-        [&](Vec2 q) { return Mix(Shade(col, 1.02f), Shade(col, 1.16f), q.y / kHeadSize.y); });
+        [&](Vec2 q) { return Mix(Shade(col, 1.0f), Shade(col, pale ? 1.0f : 1.16f), q.y / h); });
     // A little tuft on top.
     p.Fill(
-        0, 0, kHeadSize.x, kHeadSize.y,
+        0, 0, w, h,
         [&](Vec2 q) {
-            return Segment(q, {c.x - 4, c.y + 36}, {c.x - 12, c.y + 42}, 4);
+            return Segment(q, {c.x - 2, c.y + 32}, {c.x - 9, c.y + 41}, 4);
         },
-        Shade(col, 0.9f));
+        Shade(col, 0.86f));
     // Rosy cheek.
     p.Fill(
-        0, 0, kHeadSize.x, kHeadSize.y,
+        0, 0, w, h,
         [&](Vec2 q) {
-            return Circle(q, {c.x + 24, c.y - 16}, 7);
+            return Circle(q, {c.x + 22, c.y - 13}, 6);
         },
         H(0xFF7A8A, 0.35f), 4);
     return b;
@@ -160,96 +189,99 @@ Bitmap Head(int type) {
 
 Bitmap Wing(int type) {
     const Color col = Shade(H(kBirdBody[size_t(type)]), type == 7 ? 1.25f : 0.82f);
-    Bitmap b(int(kWingSize.x), int(kWingSize.y));
+    const float w = kWingSize.x, h = kWingSize.y;
+    Bitmap b{int(w), int(h)};
     Painter p(b);
+    // Folded along the back: round at the shoulder, a tip pointing down and back.
     auto wing = [](Vec2 q) {
-        float d = Ellipse(q, {42, 30}, 34, 22);
-        d = SmoothUnion(d, Ellipse(q, {20, 22}, 18, 10), 6);
-        return d;
+        const Vec2 taper[3] = {{8.5f, 42}, {39.5f, 38}, {9, 5}};
+        return SmoothUnion(Circle(q, {25, 46}, 16), Polygon(q, taper, 3) - 3, 8);
     };
     p.Fill(
-        0, 0, kWingSize.x, kWingSize.y, [&](Vec2 q) { return wing(q) - 2; }, Shade(col, 0.78f));
-    p.Fill(0, 0, kWingSize.x, kWingSize.y, wing,
-           [&](Vec2 q) { return Mix(col, Shade(col, 1.15f), q.y / kWingSize.y); });
+        0, 0, w, h, [&](Vec2 q) { return wing(q) - 2; }, Shade(col, 0.76f));
+    p.Fill(0, 0, w, h, wing, [&](Vec2 q) { return Mix(col, Shade(col, 1.15f), q.y / h); });
     for (int i = 0; i < 3; ++i) {
-        const float x = 18 + float(i) * 12;
+        const float x = 18 + float(i) * 7;
         p.Fill(
-            0, 0, kWingSize.x, kWingSize.y,
+            0, 0, w, h,
             [&](Vec2 q) {
-                return Segment(q, {x, 18}, {x + 10, 26}, 1.4f);
+                return Segment(q, {x, 22}, {x - 4, 34}, 1.3f);
             },
-            Shade(col, 0.75f));
+            Shade(col, 0.74f));
     }
     return b;
 }
 
 Bitmap Tail(int type) {
     const Color col = Shade(H(kBirdBody[size_t(type)]), type == 7 ? 1.2f : 0.78f);
-    Bitmap b(int(kTailSize.x), int(kTailSize.y));
+    const float w = kTailSize.x, h = kTailSize.y;
+    Bitmap b{int(w), int(h)};
     Painter p(b);
-    for (int i = 0; i < 3; ++i) {
-        const float a = 0.35f - float(i) * 0.35f;
-        const Vec2 tip{24 - std::cos(a) * 20, 20 + std::sin(a) * 16};
+    // Three feathers hanging down behind the body.
+    const Vec2 tips[3] = {{6, 9}, {11, 6}, {17, 5}};
+    for (int i = 0; i < 3; ++i)
         p.Fill(
-            0, 0, kTailSize.x, kTailSize.y,
+            0, 0, w, h,
             [&](Vec2 q) {
-                return Segment(q, {38, 20}, tip, 8);
+                return Segment(q, {23, 34}, tips[i], 5.5f - float(i) * 0.5f);
             },
             Shade(col, 1.0f - float(i) * 0.06f));
-    }
     return b;
 }
 
 Bitmap Eye() {
-    Bitmap b(int(kEyeSize.x), int(kEyeSize.y));
+    const float w = kEyeSize.x, h = kEyeSize.y;
+    Bitmap b{int(w), int(h)};
     Painter p(b);
-    const Vec2 c{18, 18};
+    const Vec2 c{w / 2, h / 2};
     p.Fill(
-        0, 0, 36, 36, [&](Vec2 q) { return Circle(q, c, 16); }, H(kInk));
+        0, 0, w, h, [&](Vec2 q) { return Circle(q, c, 13.5f); }, H(kInk));
     p.Fill(
-        0, 0, 36, 36, [&](Vec2 q) { return Circle(q, c, 14); }, H(0xFFFFFF));
+        0, 0, w, h, [&](Vec2 q) { return Circle(q, c, 11.8f); }, H(0xFFFFFF));
     p.Fill(
-        0, 0, 36, 36,
+        0, 0, w, h,
         [&](Vec2 q) {
-            return Circle(q, {c.x + 3, c.y - 1}, 9);
+            return Circle(q, {c.x + 2.5f, c.y - 1}, 7.5f);
         },
         H(0x2A1E18));
     p.Fill(
-        0, 0, 36, 36,
+        0, 0, w, h,
         [&](Vec2 q) {
-            return Circle(q, {c.x + 6, c.y + 3}, 3.2f);
+            return Circle(q, {c.x + 5, c.y + 2.5f}, 2.6f);
         },
         H(0xFFFFFF));
     return b;
 }
 
 Bitmap Beak() {
-    Bitmap b(int(kBeakSize.x), int(kBeakSize.y));
+    const float w = kBeakSize.x, h = kBeakSize.y;
+    Bitmap b{int(w), int(h)};
     Painter p(b);
-    const Vec2 upper[3] = {{3, 16}, {3, 6}, {29, 12}};
-    const Vec2 lower[3] = {{3, 9}, {3, 3}, {20, 8}};
+    const Vec2 upper[3] = {{2, 13}, {2, 5}, {22, 9}};
+    const Vec2 lower[3] = {{2, 8}, {2, 3}, {15, 6}};
     p.Fill(
-        0, 0, 32, 26, [&](Vec2 q) { return Polygon(q, lower, 3) - 2; }, H(0xE07B00));
+        0, 0, w, h, [&](Vec2 q) { return Polygon(q, lower, 3) - 1.6f; }, H(0xE07B00));
     p.Fill(
-        0, 0, 32, 26, [&](Vec2 q) { return Polygon(q, upper, 3) - 2.5f; },
-        [](Vec2 q) { return Mix(H(0xFF9F1C), H(0xFFC457), q.y / 26); });
+        0, 0, w, h, [&](Vec2 q) { return Polygon(q, upper, 3) - 2; },
+        [&](Vec2 q) { return Mix(H(0xFF9F1C), H(0xFFC457), q.y / h); });
     return b;
 }
 
 Bitmap Feet() {
-    Bitmap b(int(kFeetSize.x), int(kFeetSize.y));
+    const float w = kFeetSize.x, h = kFeetSize.y;
+    Bitmap b{int(w), int(h)};
     Painter p(b);
-    for (float x : {20.0f, 38.0f}) {
+    for (float x : {14.0f, 26.0f}) {
         p.Fill(
-            0, 0, 58, 18,
+            0, 0, w, h,
             [&](Vec2 q) {
-                return Segment(q, {x, 16}, {x, 6}, 2.6f);
+                return Segment(q, {x, 12}, {x, 5}, 2.2f);
             },
             H(0xE88A1A));
         p.Fill(
-            0, 0, 58, 18,
+            0, 0, w, h,
             [&](Vec2 q) {
-                return Segment(q, {x - 6, 4}, {x + 8, 4}, 2.6f);
+                return Segment(q, {x - 5, 3.5f}, {x + 6, 3.5f}, 2.2f);
             },
             H(0xE88A1A));
     }
@@ -257,14 +289,15 @@ Bitmap Feet() {
 }
 
 Bitmap Glow() {
-    Bitmap b(int(kGlowSize.x), int(kGlowSize.y));
+    const float w = kGlowSize.x, h = kGlowSize.y;
+    Bitmap b{int(w), int(h)};
     Painter p(b);
-    const Vec2 c{105, 105};
+    const Vec2 c{w / 2, h / 2};
     p.Fill(
-        0, 0, 210, 210, [&](Vec2 q) { return std::fabs((q - c).Length() - 80) - 8; },
-        H(0xFFF3A0, 0.8f), 12);
+        0, 0, w, h, [&](Vec2 q) { return std::fabs((q - c).Length() - 74) - 7; }, H(0xFFF3A0, 0.8f),
+        12);
     p.Fill(
-        0, 0, 210, 210, [&](Vec2 q) { return Circle(q, c, 70); }, H(0xFFFBD8, 0.35f), 20);
+        0, 0, w, h, [&](Vec2 q) { return Circle(q, c, 64); }, H(0xFFFBD8, 0.35f), 20);
     return b;
 }
 
@@ -283,8 +316,7 @@ void Over(Bitmap& dst, const Bitmap& src, int x, int y) {
 
 std::shared_ptr<const engine::SkeletonData> MakeBirdData() {
     auto data = std::make_shared<engine::SkeletonData>();
-    // The perches sit about 105 units apart: the bird is drawn at 0.8 of its parts' size.
-    const int root = data->AddBone({.name = "root", .scaleX = kBirdScale, .scaleY = kBirdScale});
+    const int root = data->AddBone({.name = "root"});
     const int body = data->AddBone({.name = "body", .parent = root});
     const int head =
         data->AddBone({.name = "head", .parent = body, .x = kHeadBone.x, .y = kHeadBone.y});
@@ -364,7 +396,7 @@ std::shared_ptr<const engine::SkeletonData> MakeBirdData() {
                        {0.42f, 1, 1},
                        {0.48f, 1.08f, 0.9f},
                        {0.6f, 1.06f, 0.92f}});
-        a.Rotate(wing, {{0, 0}, {0.14f, 30}, {0.3f, 10}, {0.42f, 0}});
+        a.Rotate(wing, {{0, 0}, {0.14f, -40}, {0.3f, -15}, {0.42f, 0}});
         a.SlotColor(sGlow,
                     {{0, {1, 1, 1, 0.55f}}, {0.3f, {1, 1, 1, 0.95f}}, {0.6f, {1, 1, 1, 0.55f}}});
         if (tilt) a.Rotate(head, {{0, 0}, {0.26f, 8}, {0.6f, 0}});
@@ -372,19 +404,20 @@ std::shared_ptr<const engine::SkeletonData> MakeBirdData() {
     highlight(data->AddAnimation("idle1_highlight", 0.6f), false);
     highlight(data->AddAnimation("idle2_highlight", 0.6f), true);
 
-    // Take-off: crouch, then spring up with the wings raised.
+    // Take-off: crouch, then spring up with the wing raised (a turn clockwise
+    // lifts it from the back).
     Animation& fly1 = data->AddAnimation("fly1", 0.25f);
     fly1.Scale(body, {{0, 1, 1}, {0.1f, 1.1f, 0.84f}, {0.25f, 0.95f, 1.08f}});
     fly1.Translate(root, {{0, 0, 0}, {0.1f, 0, -4}, {0.25f, 0, 18}});
-    fly1.Rotate(wing, {{0, 0}, {0.1f, -10}, {0.25f, 55}});
-    fly1.Rotate(body, {{0, 0}, {0.25f, 8}});
+    fly1.Rotate(wing, {{0, 0}, {0.1f, 10}, {0.25f, -120}});
+    fly1.Rotate(body, {{0, 0}, {0.25f, -6}});
 
     // Flight: a flapping loop, feet tucked, leaning into the way it flies.
     Animation& fly2 = data->AddAnimation("fly2", 0.3f);
-    fly2.Rotate(wing, {{0, 55}, {0.15f, -35}, {0.3f, 55}});
+    fly2.Rotate(wing, {{0, -120}, {0.15f, -15}, {0.3f, -120}});
     fly2.Scale(wing, {{0, 1, 1}, {0.15f, 1, 0.8f}, {0.3f, 1, 1}});
     fly2.Translate(root, {{0, 0, 18}, {0.15f, 0, 10}, {0.3f, 0, 18}});
-    fly2.Rotate(body, {{0, 8}, {0.3f, 8}});
+    fly2.Rotate(body, {{0, -6}, {0.3f, -6}});
     fly2.Rotate(tail, {{0, 8}, {0.15f, -6}, {0.3f, 8}});
     fly2.Scale(feet, {{0, 0.8f, 0.5f}, {0.3f, 0.8f, 0.5f}});
 
@@ -392,7 +425,7 @@ std::shared_ptr<const engine::SkeletonData> MakeBirdData() {
     Animation& landing = data->AddAnimation("landing", 0.3f);
     landing.Scale(body,
                   {{0, 0.96f, 1.06f}, {0.08f, 1.14f, 0.84f}, {0.18f, 0.97f, 1.04f}, {0.3f, 1, 1}});
-    landing.Rotate(wing, {{0, 40}, {0.12f, -8}, {0.3f, 0}});
+    landing.Rotate(wing, {{0, -90}, {0.12f, 10}, {0.3f, 0}});
     landing.Translate(root, {{0, 0, 6}, {0.08f, 0, 0}, {0.3f, 0, 0}});
     return data;
 }

@@ -84,11 +84,14 @@ Bitmap Hand() {
 Bitmap Fog() {
     Bitmap b(170, 170);
     Painter p(b);
+    // The bird stands from y 10 to 160 of the puff and is 110 wide: a full,
+    // flat-bottomed mass with rounded puffs on top hides all of it.
     auto dist = [](Vec2 q) {
-        float d = Ellipse(q, {85, 62}, 72, 40);
-        d = SmoothUnion(d, Circle(q, {56, 92}, 36), 12);
-        d = SmoothUnion(d, Circle(q, {100, 108}, 44), 12);
-        d = SmoothUnion(d, Circle(q, {132, 80}, 28), 10);
+        float d = RoundRect(q, {85, 44}, {72, 36}, 30);
+        d = SmoothUnion(d, Circle(q, {62, 118}, 36), 10);
+        d = SmoothUnion(d, Circle(q, {100, 126}, 42), 10);
+        d = SmoothUnion(d, Circle(q, {30, 80}, 24), 8);
+        d = SmoothUnion(d, Circle(q, {142, 84}, 26), 8);
         return d;
     };
     p.Fill(
@@ -103,7 +106,7 @@ Bitmap Fog() {
     p.Fill(
         0, 0, 170, 170,
         [](Vec2 q) {
-            return Circle(q, {100, 118}, 22);
+            return Circle(q, {100, 138}, 20);
         },
         H(0xFFFFFF, 0.6f), 10);
     return b;

@@ -61,6 +61,14 @@ constexpr Vec3 kPoolPosition{700, 1050, 0};  // above the top right corner, off 
 constexpr float kTopBarY = 870;              // y 1760 to 1900
 constexpr float kBottomBarY = -750;          // y 80 to 340
 constexpr float kRoundButton = 170;
+constexpr float kRoundButtonSpacing = 20;
+// The top bar, x from the middle: settings at -450 (120 wide), the label
+// between -240 and 240, the shop, the coin and its balance up to the edge.
+constexpr float kLevelLabelWidth = 440;
+constexpr float kShopX = 305;  // 110 wide
+constexpr float kCoinX = 402;
+constexpr float kCoinTextWidth = 96;
+constexpr float kCoinTextX = 492;  // from 444 to 540
 constexpr Color kInk{0.25f, 0.2f, 0.15f, 1};
 constexpr Color kDimColor{0, 0, 0, 0.45f};
 
@@ -240,10 +248,14 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ui->mainPanel = mainPanel;
     GameObject* top = b.Node("TopBar", mainPanel->transform(), {1080, 140}, {0, kTopBarY, 0});
     b.AddImage(top, sprites::kTopBar);
-    ui->level = b.Label("TxtLevel", top->transform(), "LEVEL 1", {400, 100}, {}, 64, kInk, true);
-    b.ImageNode("Coin", top->transform(), sprites::kCoin, {80, 80}, {330, 0, 0});
-    shop->txtCoinTotal =
-        b.Label("TxtCoin", top->transform(), "0", {160, 80}, {440, 0, 0}, 48, kInk, true);
+    // Settings at the left; the level label in the middle, clear of both sides
+    // for "LEVEL 999"; the shop, then the coin balance at the right.
+    ui->level = b.Label("TxtLevel", top->transform(), "LEVEL 1", {kLevelLabelWidth, 100}, {}, 64,
+                        kInk, true);
+    b.ImageNode("Coin", top->transform(), sprites::kCoin, {72, 72}, {kCoinX, 0, 0});
+    shop->txtCoinTotal = b.Label("TxtCoin", top->transform(), "0", {kCoinTextWidth, 80},
+                                 {kCoinTextX, 0, 0}, 48, kInk, true);
+    shop->txtCoinTotal->alignment(Text::Align::Left);
     GameObject* settingPanel = b.FullScreen("SettingPanel", canvas);
     GameObject* devMenu = b.FullScreen("DevMenu", canvas);
     Ref<GameObject> settingRef(settingPanel), devRef(devMenu);
@@ -252,11 +264,18 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
                                            if (settingRef) settingRef->SetActive(true);
                                        });
     b.ImageNode("Icon", btnSettings->transform(), sprites::kIconSettings, {80, 80});
-    Button* btnShop = b.ButtonNode("BtnShop", top->transform(), sprites::kButtonRound, {120, 120},
-                                   {200, 0, 0}, [] {});
-    b.ImageNode("Icon", btnShop->transform(), sprites::kIconShop, {80, 80});
+    Button* btnShop = b.ButtonNode("BtnShop", top->transform(), sprites::kButtonRound, {110, 110},
+                                   {kShopX, 0, 0}, [] {});
+    b.ImageNode("Icon", btnShop->transform(), sprites::kIconShop, {72, 72});
 
     GameObject* bar = b.Node("BottomBar", mainPanel->transform(), {1080, 260}, {0, kBottomBarY, 0});
+    // The shown buttons stand in one centred row: remove-fog joins it in fog levels.
+    auto* row = bar->AddComponent<engine::GridLayoutGroup>();
+    row->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+    row->constraintCount = 1;
+    row->childAlignment = {0.5f, 0.5f};
+    row->cellSize({kRoundButton, kRoundButton});
+    row->spacing({kRoundButtonSpacing, 0});
     PowerUp undo =
         RoundButton(b, "BtnUndo", bar->transform(), -380, sprites::kIconUndo, true, [gmRef] {
             if (gmRef) gmRef->OnClickUndo();
@@ -373,10 +392,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         b.ImageNode("FxWin", canvas, sprites::kSparkle, {900, 900}, {0, 500, 0})->gameObject();
     fxWin->SetActive(false);
     ui->fx_win = fxWin;
-    GameObject* boxCoin = b.Node("BoxCoin", canvas, {300, 100}, {350, kTopBarY, 0});
-    b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {80, 80}, {-90, 0, 0});
-    ui->txtCoin =
-        b.Label("TxtCoin", boxCoin->transform(), "0", {180, 80}, {40, 0, 0}, 48, kInk, true);
+    // Over the dimmed board while the win panel is open: the top bar's balance, in its place.
+    GameObject* boxCoin = b.Node("BoxCoin", canvas, {300, 100}, {0, kTopBarY, 0});
+    b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {72, 72}, {kCoinX, 0, 0});
+    ui->txtCoin = b.Label("TxtCoin", boxCoin->transform(), "0", {kCoinTextWidth, 80},
+                          {kCoinTextX, 0, 0}, 48, kInk, true);
+    ui->txtCoin->alignment(Text::Align::Left);
     boxCoin->SetActive(false);
     ui->boxCoin = boxCoin;
 

@@ -103,6 +103,26 @@ TEST(GameArt, BirdSkeletonHasTheSevenAnimationsAndTenSkins) {
     EXPECT_NEAR(hi - lo, 150, 20);
 }
 
+// Perches stand 110 units apart: a whole bird, tail to beak, fits between its
+// neighbours on a branch, and stands about 150 units tall on its feet.
+TEST(GameArt, BirdsStandTallAndClearOfTheirNeighbours) {
+    const GameArt& art = Art();
+    for (std::string_view name : game::sprites::kBirdBodies) {
+        const engine::Bitmap b = Cut(art.atlas, name);
+        ASSERT_FALSE(b.empty()) << name;
+        int x0 = b.width, x1 = -1, y0 = b.height, y1 = -1;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if (b.at(x, y)[3] > 32) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        EXPECT_LE(x1 - x0 + 1, 108) << name;
+        EXPECT_GE(y1 - y0 + 1, 135) << name;
+        EXPECT_GE(y1, b.height - 4) << name << " does not stand on the bottom edge";
+    }
+}
+
 // Each skin's body shows its type's colour, and the ten belly marks differ
 // in shape, so a player who sees no colour still tells the types apart.
 TEST(GameArt, SkinsDifferInColourAndInTheirMark) {
