@@ -114,13 +114,33 @@ void Report(benchmark::State& state, long allocations, double perIteration) {
 }
 
 // --- stepping running tweens ---
+//
+// Perch's tweens are made the way the game makes them: through the registry,
+// each filed under its own node with a completion callback and the on-kill
+// hook, the float ones handing every value to a setter.
+
+game::TweenControl& Registry() {
+    World();
+    return *game::TweenControl::GetInstance();
+}
+
+// Kills what a benchmark left running and returns the records to the pool.
+void Drop() {
+    Registry().KillAll(false);
+    TweenManager::Default().Update(kFrame, kFrame);
+}
 
 void BM_PerchStepFloat(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
-    TweenManager tweens;
+    const auto nodes = Nodes(n);
+    game::TweenControl& tc = Registry();
+    TweenManager& tweens = TweenManager::Default();
     std::vector<float> out(n);
+    int completed = 0;
     for (std::size_t i = 0; i < n; ++i)
-        tweens.Float(0, 1, kLong, [p = &out[i]](float v) { *p = v; }).SetEase(Ease::OutQuad);
+        tc.ValueTo(
+            nodes[i], [p = &out[i]](float v) { *p = v; }, 0, 1, kLong,
+            [&completed] { ++completed; }, game::EaseType::OutQuad);
     tweens.Update(kFrame, kFrame);  // every tween has started
     const long before = g_allocations;
     for (auto _ : state) {
@@ -128,6 +148,8 @@ void BM_PerchStepFloat(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     Report(state, g_allocations - before, static_cast<double>(n));
+    benchmark::DoNotOptimize(completed);
+    Drop();
 }
 
 void BM_TweenyStepFloat(benchmark::State& state) {
@@ -151,13 +173,18 @@ void BM_TweenyStepFloat(benchmark::State& state) {
 void BM_PerchStepPosition(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto nodes = Nodes(n);
-    TweenManager tweens;
+    game::TweenControl& tc = Registry();
+    TweenManager& tweens = TweenManager::Default();
+    int completed = 0;
     for (std::size_t i = 0; i < n; ++i)
-        tweens.Move(nodes[i], {1, 2, 0}, kLong).SetEase(Ease::OutQuad);
+        tc.Move(
+            nodes[i], {1, 2, 0}, kLong, [&completed] { ++completed; }, game::EaseType::OutQuad);
     tweens.Update(kFrame, kFrame);
     const long before = g_allocations;
     for (auto _ : state) tweens.Update(kFrame, kFrame);
     Report(state, g_allocations - before, static_cast<double>(n));
+    benchmark::DoNotOptimize(completed);
+    Drop();
 }
 
 void BM_TweenyStepPosition(benchmark::State& state) {
@@ -182,28 +209,54 @@ void BM_TweenyStepPosition(benchmark::State& state) {
     Report(state, g_allocations - before, static_cast<double>(n));
 }
 
+// What both position benchmarks pay the engine: looking the node up and
+// writing its world position, with no tween at all.
+void BM_EngineSetPosition(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const auto nodes = Nodes(n);
+    std::vector<engine::ObjectId> ids;
+    for (Transform* node : nodes) ids.push_back(node->id());
+    float x = 0;
+    for (auto _ : state) {
+        x += 1e-6f;
+        for (engine::ObjectId id : ids)
+            static_cast<Transform*>(engine::Object::Find(id))->position({x, 2, 0});
+    }
+    Report(state, 0, static_cast<double>(n));
+}
+
 // --- creating tweens from a warm pool ---
 
 constexpr int kBatch = 1000;
 
-// One iteration: make a batch of tweens, then kill them and let a step
-// return their records to the pool. Timed per tween, so it bounds the cost
-// of creating one from above.
+// One iteration: make a batch of tweens through the registry (curve, delay,
+// completion, hook, each filed under a node of its own); then, untimed, kill
+// them by node as the game does and let a step return their records to the
+// pool. Allocations are counted over both halves.
 void BM_PerchCreateFloat(benchmark::State& state) {
-    TweenManager tweens;
+    const auto nodes = Nodes(kBatch);
+    game::TweenControl& tc = Registry();
     float out = 0;
-    auto round = [&] {
-        for (int i = 0; i < kBatch; ++i)
-            tweens.Float(0, 1, 1, [p = &out](float v) { *p = v; })
-                .SetEase(Ease::OutBack)
-                .SetDelay(0.1f)
-                .OnComplete([p = &out] { *p = 2; });
-        tweens.KillAll();
-        tweens.Update(kFrame, kFrame);
+    auto make = [&] {
+        for (Transform* node : nodes)
+            tc.ValueTo(
+                  node, [p = &out](float v) { *p = v; }, 0, 1, 1, [p = &out] { *p = 2; },
+                  game::EaseType::OutBack)
+                .SetDelay(0.1f);
     };
-    round();  // warm the pool
+    auto drop = [&] {
+        for (Transform* node : nodes) tc.KillTweener(node, false);
+        TweenManager::Default().Update(kFrame, kFrame);
+    };
+    make();  // warm the pool and the registry
+    drop();
     const long before = g_allocations;
-    for (auto _ : state) round();
+    for (auto _ : state) {
+        make();
+        state.PauseTiming();
+        drop();
+        state.ResumeTiming();
+    }
     Report(state, g_allocations - before, kBatch);
 }
 
@@ -216,8 +269,10 @@ void BM_TweenyCreateFloat(benchmark::State& state) {
         for (int i = 0; i < kBatch; ++i)
             tweens.push_back(
                 tweeny::from(0.0f).to(1.0f).during(1000u).via(tweeny::easing::backOut));
+        state.PauseTiming();
         benchmark::DoNotOptimize(out += tweens.back().peek());
         tweens.clear();
+        state.ResumeTiming();
     }
     Report(state, g_allocations - before, kBatch);
 }
@@ -229,7 +284,7 @@ void BM_TweenyCreateFloat(benchmark::State& state) {
 // kill them by node before they fire.
 void RegistryDelayCalls(benchmark::State& state, bool fire) {
     const auto nodes = Nodes(1000);
-    game::TweenControl* tc = game::TweenControl::GetInstance();
+    game::TweenControl* tc = &Registry();
     TweenManager& tweens = TweenManager::Default();
     long fired = 0;
     auto round = [&] {
@@ -257,30 +312,81 @@ BENCHMARK(BM_PerchStepFloat)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_TweenyStepFloat)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_PerchStepPosition)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_TweenyStepPosition)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_EngineSetPosition)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_PerchCreateFloat);
 BENCHMARK(BM_TweenyCreateFloat);
 BENCHMARK(BM_RegistryDelayCallFire);
 BENCHMARK(BM_RegistryDelayCallKillByNode);
 
-// Keeps the time per item of every run, to print the ratios at the end.
+// Keeps the time per item and the allocations per tween of every run, to
+// print the summary at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Figures {
+        double ns = 0;
+        double allocs = 0;
+    };
+    // With --benchmark_repetitions the median of the repetitions counts.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
             const auto items = r.counters.find("items_per_second");
-            if (items != r.counters.end() && items->second.value > 0)
-                nsPerItem[r.benchmark_name()] = 1e9 / items->second.value;
+            if (items == r.counters.end() || items->second.value <= 0) continue;
+            Figures& f = figures[r.run_name.str()];
+            f.ns = 1e9 / items->second.value;
+            const auto allocs = r.counters.find("allocs/tween");
+            if (allocs != r.counters.end()) f.allocs = allocs->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> nsPerItem;
+    const Figures* Find(const std::string& name) const {
+        const auto it = figures.find(name);
+        return it == figures.end() ? nullptr : &it->second;
+    }
+    std::map<std::string, Figures> figures;
 };
 
-void PrintRatio(const RatioReporter& r, const std::string& perch, const std::string& tweeny) {
-    const auto p = r.nsPerItem.find(perch), t = r.nsPerItem.find(tweeny);
-    if (p == r.nsPerItem.end() || t == r.nsPerItem.end()) return;
-    std::printf("%-28s %8.2f ns/tween   %-28s %8.2f ns/tween   perch/tweeny %.2f\n", perch.c_str(),
-                p->second, tweeny.c_str(), t->second, p->second / t->second);
+const char* Verdict(bool met) {
+    return met ? "met" : "MISSED";
+}
+
+// One line per workload: both libraries' cost per tween, the ratio (a step
+// may cost no more than Tweeny's), and the budget (step under 10 ns, creation
+// under 0.2 µs, nothing allocated once warm).
+void PrintRatio(const RatioReporter& r, const std::string& kind, double budgetNs, bool step) {
+    const auto* p = r.Find("BM_Perch" + kind);
+    const auto* t = r.Find("BM_Tweeny" + kind);
+    if (!p || !t) return;
+    const double ratio = p->ns / t->ns;
+    std::printf(
+        "%-20s perch %7.2f ns/tween  tweeny %7.2f ns/tween  perch/tweeny %.2f%s  "
+        "budget %.0f ns (%s)  allocs/tween %g (%s)\n",
+        kind.c_str(), p->ns, t->ns, ratio, step ? ratio <= 1 ? " (met)" : " (MISSED)" : "",
+        budgetNs, Verdict(p->ns < budgetNs), p->allocs, Verdict(p->allocs == 0));
+}
+
+void PrintSummary(const RatioReporter& r) {
+    std::printf("\n");
+    for (const char* kind :
+         {"StepFloat/10000", "StepFloat/100000", "StepPosition/10000", "StepPosition/100000"})
+        PrintRatio(r, kind, 10, true);
+    PrintRatio(r, "CreateFloat", 200, false);
+    for (const char* n : {"10000", "100000"}) {
+        const auto* step = r.Find(std::string("BM_PerchStepPosition/") + n);
+        const auto* set = r.Find(std::string("BM_EngineSetPosition/") + n);
+        if (step && set)
+            std::printf(
+                "StepPosition/%-7s the engine's position write %.2f ns of it; the tween's "
+                "own share %.2f ns\n",
+                n, set->ns, step->ns - set->ns);
+    }
+    for (const char* name : {"BM_RegistryDelayCallFire", "BM_RegistryDelayCallKillByNode"})
+        if (const auto* f = r.Find(name))
+            std::printf(
+                "%-32s %7.2f ns per delayed call (10,000 under 1,000 nodes)  "
+                "allocs/call %g (%s)\n",
+                name, f->ns, f->allocs, Verdict(f->allocs == 0));
 }
 
 }  // namespace
@@ -289,10 +395,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    for (const char* kind : {"StepFloat/10000", "StepFloat/100000", "StepPosition/10000",
-                             "StepPosition/100000", "CreateFloat"})
-        PrintRatio(reporter, std::string("BM_Perch") + kind, std::string("BM_Tweeny") + kind);
+    PrintSummary(reporter);
     benchmark::Shutdown();
     return 0;
 }

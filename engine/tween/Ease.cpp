@@ -7,9 +7,6 @@
 namespace engine {
 namespace {
 
-constexpr float kBack = 1.70158f;
-constexpr float kBackInOut = kBack * 1.525f;
-
 float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
@@ -27,46 +24,14 @@ float OutBounce(float t) {
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
+float EvaluateCurve(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear:
-            return t;
         case Ease::InSine:
             return 1 - std::cos(t * kPi / 2);
         case Ease::OutSine:
             return std::sin(t * kPi / 2);
         case Ease::InOutSine:
             return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InQuad:
-            return t * t;
-        case Ease::OutQuad:
-            return t * (2 - t);
-        case Ease::InOutQuad:
-            return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
-        case Ease::InCubic:
-            return t * t * t;
-        case Ease::OutCubic: {
-            const float u = 1 - t;
-            return 1 - u * u * u;
-        }
-        case Ease::InOutCubic: {
-            if (t < 0.5f) return 4 * t * t * t;
-            const float u = -2 * t + 2;
-            return 1 - u * u * u / 2;
-        }
-        case Ease::InQuart:
-            return t * t * t * t;
-        case Ease::OutQuart: {
-            const float u = 1 - t;
-            return 1 - u * u * u * u;
-        }
-        case Ease::InOutQuart: {
-            if (t < 0.5f) return 8 * t * t * t * t;
-            const float u = -2 * t + 2;
-            return 1 - u * u * u * u / 2;
-        }
         case Ease::InExpo:
             return std::pow(2.0f, 10 * t - 10);
         case Ease::OutExpo:
@@ -74,20 +39,6 @@ float Evaluate(Ease ease, float t) {
         case Ease::InOutExpo:
             return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2
                             : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-        case Ease::InBack:
-            return t * t * ((kBack + 1) * t - kBack);
-        case Ease::OutBack: {
-            const float u = t - 1;
-            return 1 + u * u * ((kBack + 1) * u + kBack);
-        }
-        case Ease::InOutBack: {
-            if (t < 0.5f) {
-                const float u = 2 * t;
-                return u * u * ((kBackInOut + 1) * u - kBackInOut) / 2;
-            }
-            const float u = 2 * t - 2;
-            return (u * u * ((kBackInOut + 1) * u + kBackInOut) + 2) / 2;
-        }
         case Ease::InElastic:
             return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
         case Ease::OutElastic:
@@ -104,8 +55,9 @@ float Evaluate(Ease ease, float t) {
             return OutBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        default:
+            return EvaluatePolynomial(ease, t);
     }
-    return t;
 }
 
 const char* EaseName(Ease ease) {

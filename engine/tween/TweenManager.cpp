@@ -53,6 +53,12 @@ enum Flag : std::uint16_t {
     kHasUpdate = 1 << 7,
 };
 
+// How many records ahead a step asks for the memory it will need.
+constexpr std::size_t kPrefetch = 8;
+
+// The flags that decide whether a step can take the short way.
+constexpr std::uint16_t kStepMask = kAlive | kPaused | kStarted | kHasUpdate;
+
 enum Slot : int { kOnComplete, kOnUpdate, kOnKill };
 
 float Lerp(float a, float b, float t) {
@@ -107,29 +113,31 @@ float WrapDelta(float d) {
 
 // --- records ---
 
-struct TweenManager::Hot {
+// What a step reads and writes, in one cache line; the rest is Cold.
+struct alignas(64) TweenManager::Hot {
     std::uint32_t generation = 1;
     std::uint8_t kind = 0;
     Ease ease = Ease::Linear;
     LoopType loopType = LoopType::Restart;
     RotateMode rotateMode = RotateMode::Fast;
     std::uint16_t flags = 0;
-    std::int32_t loops = 1;  // -1: endless
-    std::int32_t done = 0;   // passes completed
+    std::int32_t done = 0;  // passes completed
     float duration = 0;
     float delay = 0;  // left before the start
     float elapsed = 0;
     float timeScale = 1;
     ObjectId target;
-    float a[4] = {};      // start
-    float b[4] = {};      // end (or strength, punch, delta)
-    float p0 = 0;         // randomness, elasticity, jump power
-    std::int32_t i0 = 0;  // vibrato, jumps
-    std::uint32_t seed = 0;
+    float a[3] = {};  // start
+    float b[3] = {};  // end (or strength, punch, delta)
 };
 
 struct TweenManager::Cold {
-    FloatSetter setter;
+    std::int32_t loops = 1;  // -1: endless
+    float alphaFrom = 0;     // colour tweens: the fourth channel of a and b
+    float alphaTo = 0;
+    float p0 = 0;         // randomness, elasticity, jump power
+    std::int32_t i0 = 0;  // vibrato, jumps
+    std::uint32_t seed = 0;
     FloatGetter getter;
     TweenCallback action;
     TweenCallback callbacks[3];
@@ -138,8 +146,11 @@ struct TweenManager::Cold {
     std::uint32_t next[2] = {kNone, kNone};
 };
 
+// The setters sit in an array of their own next to the records they are
+// stepped with: a running float tween touches its record and its setter only.
 struct TweenManager::Chunk {
     Hot hot[kChunkSize];
+    FloatSetter setter[kChunkSize];
     Cold cold[kChunkSize];
 };
 
@@ -147,7 +158,9 @@ struct TweenManager::TargetMap {
     IdMap heads[2];  // target → first record, id → first record
 };
 
-TweenManager::TweenManager() : targets_(std::make_unique<TargetMap>()) {}
+TweenManager::TweenManager() : targets_(std::make_unique<TargetMap>()) {
+    static_assert(sizeof(Hot) == 64, "a record's step data fills one cache line");
+}
 
 TweenManager::~TweenManager() {
     if (clock_) Detach();
@@ -165,6 +178,10 @@ TweenManager::Hot& TweenManager::hot(std::uint32_t i) const {
 
 TweenManager::Cold& TweenManager::cold(std::uint32_t i) const {
     return chunks_[i >> kChunkBits]->cold[i & (kChunkSize - 1)];
+}
+
+FloatSetter& TweenManager::setterOf(std::uint32_t i) const {
+    return chunks_[i >> kChunkBits]->setter[i & (kChunkSize - 1)];
 }
 
 TweenManager::Hot* TweenManager::Live(const Tween& t) const {
@@ -262,6 +279,12 @@ Tween TweenManager::Create(std::uint8_t kind, const Object* target, float durati
     h.generation = generation;
     h.kind = kind;
     h.ease = defaultEase_;
+    Cold& c = cold(i);
+    c.loops = 1;
+    c.alphaFrom = c.alphaTo = 0;
+    c.p0 = 0;
+    c.i0 = 0;
+    c.seed = 0;
     h.flags = kAlive;
     h.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
     if (target) {
@@ -275,7 +298,7 @@ Tween TweenManager::Create(std::uint8_t kind, const Object* target, float durati
 
 void TweenManager::Recycle(std::uint32_t i) {
     Cold& c = cold(i);
-    c.setter.reset();
+    setterOf(i).reset();
     c.getter.reset();
     c.action.reset();
     for (TweenCallback& cb : c.callbacks) cb.reset();
@@ -333,9 +356,39 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     std::size_t w = 0;
     for (std::size_t r = 0; r < n; ++r) {
         const std::uint32_t i = active_[r];
-        const Hot& h = hot(i);
-        if ((h.flags & (kAlive | kPaused)) == kAlive) Step(i, deltaTime, unscaledDeltaTime);
-        if (hot(i).flags & kAlive)
+        if (r + kPrefetch < n) {
+            const std::uint32_t ahead = active_[r + kPrefetch];
+            __builtin_prefetch(&hot(ahead));
+            __builtin_prefetch(&setterOf(ahead));
+        }
+        Hot& h = hot(i);
+        if ((h.flags & kStepMask) == (kAlive | kStarted)) {
+            // Most tweens are running in the middle of a pass: no delay, no
+            // start, no loop or end to cross, no update callback.
+            const float d =
+                ((h.flags & kIgnoreTimeScale) ? unscaledDeltaTime : deltaTime) * h.timeScale;
+            const float elapsed = h.elapsed + d;
+            if (d > 0 && elapsed < h.duration) {
+                h.elapsed = elapsed;
+                float t = elapsed / h.duration;
+                if (h.loopType == LoopType::Yoyo && (h.done & 1)) t = 1 - t;
+                if (h.kind == kFloat || h.kind == kFloatGetter) {
+                    if (const FloatSetter& set = setterOf(i)) {
+                        const float e = Evaluate(h.ease, t);
+                        ++callbackDepth_;
+                        set(Lerp(h.a[0], h.b[0], e));
+                        --callbackDepth_;
+                    }
+                } else if (h.kind != kDelayed && !Apply(i, t)) {
+                    End(i, EndMode::TargetGone);
+                }
+            } else {
+                Step(i, deltaTime, unscaledDeltaTime);
+            }
+        } else if ((h.flags & (kAlive | kPaused)) == kAlive) {
+            Step(i, deltaTime, unscaledDeltaTime);
+        }
+        if (h.flags & kAlive)
             active_[w++] = i;
         else
             Recycle(i);
@@ -373,27 +426,28 @@ void TweenManager::Step(std::uint32_t i, float dt, float udt) {
     }
     h.elapsed += d;
     bool finished = false;
+    const std::int32_t loops = cold(i).loops;
     if (h.elapsed >= h.duration) {
         // A pass of no length: a finite loop ends at once, an endless one
         // makes one pass a step.
         const double passes = h.duration > 0
                                   ? std::floor(static_cast<double>(h.elapsed) / h.duration)
-                              : h.loops >= 0 ? static_cast<double>(h.loops - h.done)
-                                             : 1.0;
-        if (h.loops >= 0 && passes >= h.loops - h.done) {
+                              : loops >= 0 ? static_cast<double>(loops - h.done)
+                                           : 1.0;
+        if (loops >= 0 && passes >= loops - h.done) {
             finished = true;
-            h.done = h.loops;
+            h.done = loops;
             h.elapsed = h.duration;
         } else {
             const int k = static_cast<int>(std::min(passes, 1e9));
-            h.done = h.loops < 0 ? (h.done + k) & 0x3FFFFFFF : h.done + k;
+            h.done = loops < 0 ? (h.done + k) & 0x3FFFFFFF : h.done + k;
             h.elapsed = h.duration > 0 ? std::max(0.0f, h.elapsed - h.duration * k) : 0.0f;
-            if (h.loopType == LoopType::Incremental) Increment(h, k);
+            if (h.loopType == LoopType::Incremental) Increment(i, k);
         }
     }
     float t;
     if (finished)
-        t = h.loopType == LoopType::Yoyo && ((h.loops - 1) & 1) ? 0.0f : 1.0f;
+        t = h.loopType == LoopType::Yoyo && ((loops - 1) & 1) ? 0.0f : 1.0f;
     else {
         t = h.duration > 0 ? h.elapsed / h.duration : 1.0f;
         if (h.loopType == LoopType::Yoyo && (h.done & 1)) t = 1 - t;
@@ -418,7 +472,8 @@ void TweenManager::Step(std::uint32_t i, float dt, float udt) {
 }
 
 // Each pass of an incremental loop starts where the last one ended.
-void TweenManager::Increment(Hot& h, int passes) {
+void TweenManager::Increment(std::uint32_t i, int passes) {
+    Hot& h = hot(i);
     switch (h.kind) {
         case kShakePosition:
         case kShakeRotation:
@@ -436,11 +491,15 @@ void TweenManager::Increment(Hot& h, int passes) {
         Set3(h.a, end);
         return;
     }
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 3; ++c) {
         const float delta = (h.b[c] - h.a[c]) * static_cast<float>(passes);
         h.a[c] += delta;
         h.b[c] += delta;
     }
+    Cold& k = cold(i);
+    const float delta = (k.alphaTo - k.alphaFrom) * static_cast<float>(passes);
+    k.alphaFrom += delta;
+    k.alphaTo += delta;
 }
 
 bool TweenManager::Begin(std::uint32_t i) {
@@ -469,7 +528,7 @@ bool TweenManager::Begin(std::uint32_t i) {
         h.a[0] = c.r;
         h.a[1] = c.g;
         h.a[2] = c.b;
-        h.a[3] = c.a;
+        cold(i).alphaFrom = c.a;
         return true;
     }
     auto* t = static_cast<Transform*>(o);
@@ -518,10 +577,9 @@ bool TweenManager::Apply(std::uint32_t i, float t) {
     Hot& h = hot(i);
     const float e = Evaluate(h.ease, t);
     if (h.kind == kFloat || h.kind == kFloatGetter) {
-        Cold& c = cold(i);
-        if (c.setter) {
+        if (const FloatSetter& set = setterOf(i)) {
             ++callbackDepth_;
-            c.setter(Lerp(h.a[0], h.b[0], e));
+            set(Lerp(h.a[0], h.b[0], e));
             --callbackDepth_;
         }
         return true;
@@ -529,6 +587,7 @@ bool TweenManager::Apply(std::uint32_t i, float t) {
     Object* o = Object::Find(h.target);
     if (!o) return false;
     const bool snap = h.flags & kSnapping;
+    const Cold& params = cold(i);  // the shakes', punches' and jumps'
     auto lerp3 = [&](float f) {
         Vec3 v{Lerp(h.a[0], h.b[0], f), Lerp(h.a[1], h.b[1], f), Lerp(h.a[2], h.b[2], f)};
         if (snap) v = {std::round(v.x), std::round(v.y), std::round(v.z)};
@@ -546,7 +605,7 @@ bool TweenManager::Apply(std::uint32_t i, float t) {
             c.g = Lerp(h.a[1], h.b[1], e);
             c.b = Lerp(h.a[2], h.b[2], e);
         }
-        c.a = Lerp(h.a[3], h.b[3], e);
+        c.a = Lerp(cold(i).alphaFrom, cold(i).alphaTo, e);
         g->color(c);
         return true;
     }
@@ -609,18 +668,19 @@ bool TweenManager::Apply(std::uint32_t i, float t) {
             // A path through n points of random direction, each within
             // `randomness` degrees of the reverse of the one before, back to
             // the start at the end; with fade-out the points shrink linearly.
-            const int n = h.i0;
+            const int n = params.i0;
             const float s = e * n;
             const int k = std::min(n - 1, static_cast<int>(s));
             const float f = s - k;
             auto point = [&](int j) -> Vec3 {
                 if (j < 0 || j >= n - 1) return {};
                 const float amp = (h.flags & kFadeOut) ? 1.0f - static_cast<float>(j) / n : 1.0f;
-                const float az = (Hash11(h.seed, 2 * j) * 180.0f + 180.0f * static_cast<float>(j) +
-                                  Hash11(h.seed, 2 * j + 1) * h.p0) *
-                                 kDeg2Rad;
-                const float el =
-                    Hash11(h.seed ^ 0x5bd1e995u, j) * std::min(h.p0, 90.0f) * 0.5f * kDeg2Rad;
+                const float az =
+                    (Hash11(params.seed, 2 * j) * 180.0f + 180.0f * static_cast<float>(j) +
+                     Hash11(params.seed, 2 * j + 1) * params.p0) *
+                    kDeg2Rad;
+                const float el = Hash11(params.seed ^ 0x5bd1e995u, j) * std::min(params.p0, 90.0f) *
+                                 0.5f * kDeg2Rad;
                 return Vec3{std::cos(az) * std::cos(el) * b.x, std::sin(az) * std::cos(el) * b.y,
                             std::sin(el) * b.z} *
                        amp;
@@ -640,8 +700,8 @@ bool TweenManager::Apply(std::uint32_t i, float t) {
         case kPunchPosition: {
             // Out along the punch and back, ringing vibrato times; the swings
             // past the start are scaled by the elasticity.
-            float w = std::sin(kPi * static_cast<float>(h.i0 + 1) * e) * (1 - e);
-            if (w < 0) w *= h.p0;
+            float w = std::sin(kPi * static_cast<float>(params.i0 + 1) * e) * (1 - e);
+            if (w < 0) w *= params.p0;
             Vec3 v = start + b * w;
             if (h.kind == kPunchScale) {
                 tr->localScale(v);
@@ -654,9 +714,9 @@ bool TweenManager::Apply(std::uint32_t i, float t) {
         case kJump:
         case kJumpAnchored: {
             Vec3 v = Vec3::Lerp(start, b, e);
-            const float phase = e * static_cast<float>(h.i0);
+            const float phase = e * static_cast<float>(params.i0);
             const float f = phase - std::floor(phase);
-            if (e < 1) v.y += h.p0 * 4 * f * (1 - f);
+            if (e < 1) v.y += params.p0 * 4 * f * (1 - f);
             if (snap) v = {std::round(v.x), std::round(v.y), std::round(v.z)};
             if (h.kind == kJump)
                 tr->position(v);
@@ -683,8 +743,8 @@ void TweenManager::End(std::uint32_t i, EndMode mode) {
             ok = Begin(i);
         }
         if (ok) {
-            if (h.loops >= 0) h.done = h.loops;
-            const int last = h.loops >= 0 ? h.loops - 1 : h.done;
+            if (c.loops >= 0) h.done = c.loops;
+            const int last = c.loops >= 0 ? c.loops - 1 : h.done;
             h.elapsed = h.duration;
             ok = Apply(i, h.loopType == LoopType::Yoyo && (last & 1) ? 0.0f : 1.0f);
         }
@@ -709,16 +769,15 @@ Tween TweenManager::Float(float from, float to, float duration, FloatSetter sett
     Hot& h = hot(t.index_);
     h.a[0] = from;
     h.b[0] = to;
-    cold(t.index_).setter = std::move(setter);
+    setterOf(t.index_) = std::move(setter);
     return t;
 }
 
 Tween TweenManager::Float(FloatGetter getter, FloatSetter setter, float to, float duration) {
     Tween t = Create(kFloatGetter, nullptr, duration);
     hot(t.index_).b[0] = to;
-    Cold& c = cold(t.index_);
-    c.getter = std::move(getter);
-    c.setter = std::move(setter);
+    cold(t.index_).getter = std::move(getter);
+    setterOf(t.index_) = std::move(setter);
     return t;
 }
 
@@ -808,13 +867,14 @@ Tween TweenManager::ColorTo(Graphic* g, Color to, float duration) {
     h.b[0] = to.r;
     h.b[1] = to.g;
     h.b[2] = to.b;
-    h.b[3] = to.a;
+    cold(tw.index_).alphaTo = to.a;
     return tw;
 }
 
 Tween TweenManager::Fade(Graphic* g, float alpha, float duration) {
-    PERCH_TWEEN_TARGET(kFade, g, duration);
-    h.b[3] = alpha;
+    if (!g) return Tween();
+    Tween tw = Create(kFade, g, duration);
+    cold(tw.index_).alphaTo = alpha;
     return tw;
 }
 
@@ -825,12 +885,12 @@ int ShakePoints(float duration, int vibrato) {
 }
 }  // namespace
 
-#define PERCH_TWEEN_SHAKE(kind)                                                      \
-    PERCH_TWEEN_TARGET(kind, t, duration);                                           \
-    Set3(h.b, strength);                                                             \
-    h.i0 = ShakePoints(h.duration, vibrato);                                         \
-    h.p0 = std::isfinite(randomness) ? std::clamp(randomness, 0.0f, 180.0f) : 90.0f; \
-    h.seed = static_cast<std::uint32_t>(random().NextU64());                         \
+#define PERCH_TWEEN_SHAKE(kind)                                                                    \
+    PERCH_TWEEN_TARGET(kind, t, duration);                                                         \
+    Set3(h.b, strength);                                                                           \
+    cold(tw.index_).i0 = ShakePoints(h.duration, vibrato);                                         \
+    cold(tw.index_).p0 = std::isfinite(randomness) ? std::clamp(randomness, 0.0f, 180.0f) : 90.0f; \
+    cold(tw.index_).seed = static_cast<std::uint32_t>(random().NextU64());                         \
     if (fadeOut) h.flags |= kFadeOut
 
 Tween TweenManager::ShakePosition(Transform* t, float duration, Vec3 strength, int vibrato,
@@ -856,8 +916,8 @@ Tween TweenManager::PunchScale(Transform* t, Vec3 punch, float duration, int vib
                                float elasticity) {
     PERCH_TWEEN_TARGET(kPunchScale, t, duration);
     Set3(h.b, punch);
-    h.i0 = std::clamp(vibrato, 0, 1 << 20);
-    h.p0 = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f;
+    cold(tw.index_).i0 = std::clamp(vibrato, 0, 1 << 20);
+    cold(tw.index_).p0 = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f;
     return tw;
 }
 
@@ -865,8 +925,8 @@ Tween TweenManager::PunchPosition(Transform* t, Vec3 punch, float duration, int 
                                   float elasticity, bool snapping) {
     PERCH_TWEEN_TARGET(kPunchPosition, t, duration);
     Set3(h.b, punch);
-    h.i0 = std::clamp(vibrato, 0, 1 << 20);
-    h.p0 = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f;
+    cold(tw.index_).i0 = std::clamp(vibrato, 0, 1 << 20);
+    cold(tw.index_).p0 = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f;
     if (snapping) h.flags |= kSnapping;
     return tw;
 }
@@ -875,8 +935,8 @@ Tween TweenManager::Jump(Transform* t, Vec3 to, float power, int numJumps, float
                          bool snapping) {
     PERCH_TWEEN_TARGET(kJump, t, duration);
     Set3(h.b, to);
-    h.p0 = std::isfinite(power) ? power : 0.0f;
-    h.i0 = std::clamp(numJumps, 1, 1 << 20);
+    cold(tw.index_).p0 = std::isfinite(power) ? power : 0.0f;
+    cold(tw.index_).i0 = std::clamp(numJumps, 1, 1 << 20);
     if (snapping) h.flags |= kSnapping;
     return tw;
 }
@@ -885,8 +945,8 @@ Tween TweenManager::JumpAnchored(Transform* t, Vec2 to, float power, int numJump
                                  bool snapping) {
     PERCH_TWEEN_TARGET(kJumpAnchored, t, duration);
     Set3(h.b, Vec3(to));
-    h.p0 = std::isfinite(power) ? power : 0.0f;
-    h.i0 = std::clamp(numJumps, 1, 1 << 20);
+    cold(tw.index_).p0 = std::isfinite(power) ? power : 0.0f;
+    cold(tw.index_).i0 = std::clamp(numJumps, 1, 1 << 20);
     if (snapping) h.flags |= kSnapping;
     return tw;
 }
@@ -978,7 +1038,7 @@ void TweenManager::SetDelay(const Tween& t, float s) {
 
 void TweenManager::SetLoops(const Tween& t, int loops, LoopType type) {
     if (Hot* h = Live(t)) {
-        h->loops = loops < 0 ? -1 : std::max(1, loops);
+        cold(t.index_).loops = loops < 0 ? -1 : std::max(1, loops);
         h->loopType = type;
     }
 }

@@ -148,6 +148,7 @@ private:
 
     Hot& hot(std::uint32_t i) const;
     Cold& cold(std::uint32_t i) const;
+    FloatSetter& setterOf(std::uint32_t i) const;
     // The record of a live handle, else null.
     Hot* Live(const Tween& t) const;
 
@@ -158,7 +159,7 @@ private:
     void Step(std::uint32_t i, float dt, float udt);
     // Reads the start values; false when the tween ended meanwhile.
     bool Begin(std::uint32_t i);
-    static void Increment(Hot& h, int passes);
+    void Increment(std::uint32_t i, int passes);
     // Writes the value at pass progress t; false when the target is gone.
     bool Apply(std::uint32_t i, float t);
     void End(std::uint32_t i, EndMode mode);

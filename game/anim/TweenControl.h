@@ -26,6 +26,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenCallback.h"
 #include "engine/tween/TweenIndex.h"
 #include "game/anim/Color32.h"
 #include "game/anim/EaseType.h"
@@ -46,8 +47,9 @@ namespace game {
 class TweenControl final : public engine::ComponentOf<TweenControl> {
 public:
     using Callback = std::function<void()>;
-    using Getter = std::function<float()>;
-    using Setter = std::function<void(float)>;
+    // Kept inside the tween record (no allocation for small callables).
+    using Getter = engine::FloatGetter;
+    using Setter = engine::FloatSetter;
 
     // The name of the scene object that carries the instance.
     static constexpr const char* NAME = "Tween Control";

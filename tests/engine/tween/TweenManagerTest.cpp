@@ -220,6 +220,35 @@ TEST_F(TweenManagerTest, CallbacksChangeTweensFromInsideTheStep) {
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
+// The same from the setters of tweens that are well under way (the common
+// step): killing one not yet stepped, killing itself, and filling the pool
+// past its first block of records.
+TEST_F(TweenManagerTest, SettersOfRunningTweensChangeTweensFromInsideTheStep) {
+    float b = -1;
+    int steps = 0;
+    Tween ta, tb;
+    ta = tweens
+             .Float(0, 1, 1,
+                    [&](float) {
+                        if (++steps < 4) return;
+                        tb.Kill();
+                        ta.Kill();
+                        for (int i = 0; i < 3000; ++i) tweens.Float(0, 1, 1, [](float) {});
+                    })
+             .SetEase(Ease::Linear);
+    tb = tweens.Float(0, 1, 1, [&](float v) { b = v; }).SetEase(Ease::Linear);
+    Run(3);
+    EXPECT_FLOAT_EQ(b, 3 * kStep);
+    Run(1);
+    EXPECT_FALSE(ta.IsActive());
+    EXPECT_FALSE(tb.IsActive());
+    EXPECT_FLOAT_EQ(b, 3 * kStep);  // not moved in the step that killed it
+    EXPECT_EQ(tweens.activeCount(), 3000u);
+    Run(80);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+    EXPECT_EQ(steps, 4);
+}
+
 TEST_F(TweenManagerTest, PauseAndPlayByTweenTargetAndAll) {
     Transform* n = Node();
     Transform* other = Node("other");
