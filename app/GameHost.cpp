@@ -23,22 +23,6 @@ using nlohmann::json;
 
 namespace {
 
-// Buttons no controller holds as a field, by the name the protocol gives them.
-struct ScenePathButton {
-    const char* name;
-    const char* path;
-};
-constexpr ScenePathButton kSceneButtons[] = {
-    {"btnSkip", "Canvas/MainPanel/BottomBar/BtnSkip"},
-    {"btnSettings", "Canvas/MainPanel/TopBar/BtnSettings"},
-    {"btnShop", "Canvas/MainPanel/TopBar/BtnShop"},
-    {"btnCloseSettings", "Canvas/SettingPanel/Card/BtnClose"},
-    {"btnDeveloper", "Canvas/SettingPanel/Card/BtnDeveloper"},
-    {"btnCheat", "Canvas/DevMenu/Card/BtnCheat"},
-    {"btnCloseDevMenu", "Canvas/DevMenu/Card/BtnClose"},
-    {"btnCloseRate", "Canvas/RatePopup/Card/BtnClose"},
-};
-
 bool Shown(const engine::Ref<engine::GameObject>& o) {
     return o && o->activeInHierarchy();
 }
@@ -121,59 +105,97 @@ engine::Vec2 GameHost::WorldToDesign(engine::Vec3 world) {
             p.y * kDesignHeight / float(engine_->screenHeight())};
 }
 
-json GameHost::State() {
-    auto* gm = engine_->FindObjectOfType<game::GameManager>();
-    auto* ui = engine_->FindObjectOfType<game::UIController>();
-    auto* fog = engine_->FindObjectOfType<game::FogMode>();
-    auto* tut = engine_->FindObjectOfType<game::Tutorial>();
-    json s = {{"frame", engine_->time().frameCount}, {"time", engine_->time().time}};
-    if (!gm) return s;
-    s["level"] = gm->indexLevel();
-    s["mode"] = gm->modePlay == game::ModePlay::Fog ? "Fog" : "Classic";
-    s["finish"] = gm->finish();
-    s["inputBlocked"] = ui ? ui->inputBlocked() : false;
+template <class T>
+T* GameHost::Cached(engine::Ref<T>& slot) {
+    T* p = slot.get();
+    if (!p) {
+        p = engine_->FindObjectOfType<T>();
+        slot = p;
+    }
+    return p;
+}
+
+BoardView GameHost::Board() {
+    BoardView v;
+    v.frame = engine_->time().frameCount;
+    v.time = engine_->time().time;
+    game::GameManager* gm = Cached(gm_);
+    if (!gm) return v;
+    game::UIController* ui = Cached(ui_);
+    v.loaded = true;
+    v.level = gm->indexLevel();
+    v.fog = gm->modePlay == game::ModePlay::Fog;
+    v.finish = gm->finish();
+    v.inputBlocked = ui ? ui->inputBlocked() : false;
 
     game::TweenControl* tc = game::TweenControl::GetInstance();
     // Birds in the air: flying a tween, or on a branch and not shown yet
     // (waiting for their entry flight).
-    int flying = 0;
     for (game::Bird* b : gm->PoolBird()) {
         if (!b->gameObject()->activeInHierarchy()) continue;
         for (const engine::Tween& t : tc->GetTweener(b->transform()))
             if (t.IsActive()) {
-                ++flying;
+                ++v.flying;
                 break;
             }
     }
-    for (game::Stack* st : gm->LstStack())
-        for (game::Bird* b : st->lstCurBird)
-            if (!b->gameObject()->activeInHierarchy()) ++flying;
-    s["flying"] = flying;
+    for (game::Stack* st : gm->LstStack()) {
+        BoardBranch branch;
+        branch.index = st->index;
+        branch.active = st->gameObject()->activeInHierarchy();
+        for (game::Bird* b : st->lstCurBird) {
+            if (!b->gameObject()->activeInHierarchy()) ++v.flying;
+            branch.birds.push_back({b->type(), b->Fog() && b->Fog()->activeSelf()});
+        }
+        branch.moving = st->isMoving();
+        branch.moveFinish = st->moveFinish;
+        branch.pressable = st->btn && st->btn->interactable();
+        if (gm->LastStack() == st) v.selectedStack = st->index;
+        v.stacks.push_back(std::move(branch));
+    }
+    v.choosed = gm->Choosed();
+    if (!v.choosed) v.selectedStack = -1;
+    v.selectedCount = v.choosed ? int(gm->tempBirdChoose.size()) : 0;
+    v.countMove = gm->countMove;
+    v.coins = engine_->services().prefs->GetInt("coin", 0);
+    return v;
+}
+
+json GameHost::State() {
+    const BoardView v = Board();
+    json s = {{"frame", v.frame}, {"time", v.time}};
+    if (!v.loaded) return s;
+    game::GameManager* gm = Cached(gm_);
+    game::UIController* ui = Cached(ui_);
+    game::FogMode* fog = Cached(fog_);
+    game::Tutorial* tut = Cached(tut_);
+    s["level"] = v.level;
+    s["mode"] = v.fog ? "Fog" : "Classic";
+    s["finish"] = v.finish;
+    s["inputBlocked"] = v.inputBlocked;
+    s["flying"] = v.flying;
 
     json stacks = json::array();
-    int selectedStack = -1;
-    for (game::Stack* st : gm->LstStack()) {
+    for (const BoardBranch& st : v.stacks) {
         json birds = json::array();
-        for (game::Bird* b : st->lstCurBird)
-            birds.push_back({{"type", b->type()}, {"fog", b->Fog() && b->Fog()->activeSelf()}});
-        stacks.push_back({{"index", st->index},
-                          {"active", st->gameObject()->activeInHierarchy()},
+        for (const BoardBird& b : st.birds) birds.push_back({{"type", b.type}, {"fog", b.fog}});
+        stacks.push_back({{"index", st.index},
+                          {"active", st.active},
                           {"birds", std::move(birds)},
-                          {"moving", st->isMoving()},
-                          {"moveFinish", st->moveFinish},
-                          {"pressable", st->btn && st->btn->interactable()}});
-        if (gm->LastStack() == st) selectedStack = st->index;
+                          {"moving", st.moving},
+                          {"moveFinish", st.moveFinish},
+                          {"pressable", st.pressable}});
     }
     s["stacks"] = std::move(stacks);
-    s["selection"] = {{"choosed", gm->Choosed()},
-                      {"stack", gm->Choosed() ? json(selectedStack) : json(nullptr)},
-                      {"count", gm->Choosed() ? gm->tempBirdChoose.size() : 0}};
+    s["selection"] = {{"choosed", v.choosed},
+                      {"stack", v.choosed ? json(v.selectedStack) : json(nullptr)},
+                      {"count", v.selectedCount}};
     s["history"] = gm->history.size();
-    s["countMove"] = gm->countMove;
+    s["countMove"] = v.countMove;
     s["numUndo"] = gm->numUndo();
     s["numAddStack"] = gm->numAddStack;
     s["numRemoveFog"] = fog ? fog->numRemoveFog : 0;
-    s["coins"] = engine_->services().prefs->GetInt("coin", 0);
+    s["coins"] = v.coins;
 
     engine::GameObject* shop = engine_->Find("Canvas/ShopPanel");
     engine::GameObject* popup = engine_->Find("Canvas/PopupConfirm");
@@ -195,10 +217,11 @@ json GameHost::State() {
     if (fog)
         buttons["btnRemoveFog"] = ButtonJson(fog->btnRemoveFog.get(), fog->txtNumRemoveFog.get(),
                                              fog->imgAdsRemoveFog.get());
-    if (ui && ui->btnContinue)
-        buttons["btnContinue"] = ButtonJson(ButtonOn(ui->btnContinue.get()), nullptr, nullptr);
-    for (const ScenePathButton& sb : kSceneButtons)
-        buttons[sb.name] = ButtonJson(ButtonOn(engine_->Find(sb.path)), nullptr, nullptr);
+    // Every other button the scene names, as far as it holds it now.
+    for (const game::NamedButton& nb : game::kButtons)
+        if (!buttons.contains(nb.name))
+            if (engine::Button* b = ButtonField(nb.name))
+                buttons[nb.name] = ButtonJson(b, nullptr, nullptr);
     s["buttons"] = std::move(buttons);
 
     auto textOf = [](const engine::Ref<engine::Text>& t) {
@@ -211,33 +234,30 @@ json GameHost::State() {
 }
 
 engine::Button* GameHost::ButtonField(std::string_view name) {
-    auto* gm = engine_->FindObjectOfType<game::GameManager>();
-    auto* ui = engine_->FindObjectOfType<game::UIController>();
-    auto* fog = engine_->FindObjectOfType<game::FogMode>();
-    if (gm) {
+    // The controllers' own fields first: they are what the game presses.
+    if (game::GameManager* gm = Cached(gm_)) {
         if (name == "btnUndo") return gm->btnUndo.get();
         if (name == "btnAddStack") return gm->btnAddStack.get();
         if (name == "btnReset") return gm->btnReset.get();
         if (name == "btnX2Reward") return gm->btnX2Reward.get();
     }
-    if (fog && name == "btnRemoveFog") return fog->btnRemoveFog.get();
-    if (ui && name == "btnContinue") return ButtonOn(ui->btnContinue.get());
-    for (const ScenePathButton& sb : kSceneButtons)
-        if (name == sb.name) return ButtonOn(engine_->Find(sb.path));
-    return nullptr;
+    if (game::FogMode* fog = Cached(fog_); fog && name == "btnRemoveFog")
+        return fog->btnRemoveFog.get();
+    if (game::UIController* ui = Cached(ui_); ui && name == "btnContinue")
+        return ButtonOn(ui->btnContinue.get());
+    return game::FindGameButton(*engine_, name);
 }
 
 std::vector<std::string> GameHost::ButtonFieldNames() {
-    std::vector<std::string> names = {"btnUndo",     "btnAddStack",  "btnReset",
-                                      "btnX2Reward", "btnRemoveFog", "btnContinue"};
-    for (const ScenePathButton& sb : kSceneButtons) names.push_back(sb.name);
-    std::erase_if(names, [&](const std::string& n) { return ButtonField(n) == nullptr; });
+    std::vector<std::string> names;
+    for (const game::NamedButton& nb : game::kButtons)
+        if (ButtonField(nb.name)) names.push_back(nb.name);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 engine::Button* GameHost::StackButton(int index) {
-    auto* gm = engine_->FindObjectOfType<game::GameManager>();
+    game::GameManager* gm = Cached(gm_);
     if (!gm || index < 0 || index >= int(gm->LstStack().size())) return nullptr;
     return gm->LstStack()[size_t(index)]->btn.get();
 }
@@ -257,31 +277,14 @@ json GameHost::Sounds() {
     return out;
 }
 
-json GameHost::Vibrations() {
-    return json::array();
+void GameHost::ClearRecords() {
+    if (auto* a = engine_->FindObjectOfType<game::AnalyticsController>()) a->ClearEvents();
+    if (auto* sc = engine_->FindObjectOfType<game::SoundController>()) sc->ClearPlayed();
+    headless_.log.Clear();
 }
 
-bool GameHost::ContinueAfterWin() {
-    auto* gm = engine_->FindObjectOfType<game::GameManager>();
-    auto* ui = engine_->FindObjectOfType<game::UIController>();
-    if (!gm) return false;
-    // The win panel's continue button appears a few seconds after the panel.
-    for (int i = 0; i < 60 * 10; ++i) {
-        engine::Button* cont = ui ? ButtonOn(ui->btnContinue.get()) : nullptr;
-        if (cont && cont->gameObject()->activeInHierarchy() && cont->interactable()) {
-            const engine::Rect r = cont->transform()->rect();
-            engine_->eventSystem().Tap(cont->transform()->TransformPoint(engine::Vec3(r.center())));
-            return true;
-        }
-        if (ui && Shown(ui->ratePop)) {
-            // The rating prompt stands where the win panel would: decline it.
-            if (engine::Button* close = ButtonField("btnCloseRate")) {
-                close->Press();
-            }
-        }
-        StepFrames(1);
-    }
-    return false;
+json GameHost::Vibrations() {
+    return json::array();
 }
 
 bool GameHost::Screenshot(const std::string&, std::string& error) {

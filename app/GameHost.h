@@ -14,6 +14,13 @@
 #include "engine/platform/HeadlessServices.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 
+namespace game {
+class GameManager;
+class UIController;
+class FogMode;
+class Tutorial;
+}  // namespace game
+
 class GameHost final : public ControlHost {
 public:
     static constexpr int kDesignWidth = 1080;
@@ -27,6 +34,7 @@ public:
     void StepFrames(int n) override;
     engine::Vec3 DesignToWorld(float x, float y) override;
     engine::Vec2 WorldToDesign(engine::Vec3 world) override;
+    BoardView Board() override;
     nlohmann::json State() override;
     engine::Button* ButtonField(std::string_view name) override;
     std::vector<std::string> ButtonFieldNames() override;
@@ -34,8 +42,8 @@ public:
     nlohmann::json Events() override;
     nlohmann::json Sounds() override;
     nlohmann::json Vibrations() override;
+    void ClearRecords() override;
     bool Screenshot(const std::string& file, std::string& error) override;
-    bool ContinueAfterWin() override;
 
     // Writes what the store holds to its file now (a no-op for the memory store).
     void FlushStore();
@@ -44,4 +52,11 @@ private:
     engine::HeadlessServices headless_;
     std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
     std::unique_ptr<engine::Engine> engine_;
+    // The scene's controllers, found once and found again when the scene changes.
+    template <class T>
+    T* Cached(engine::Ref<T>& slot);
+    engine::Ref<game::GameManager> gm_;
+    engine::Ref<game::UIController> ui_;
+    engine::Ref<game::FogMode> fog_;
+    engine::Ref<game::Tutorial> tut_;
 };

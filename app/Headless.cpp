@@ -10,12 +10,28 @@
 
 namespace {
 
+// Reads one line into `line`, keeping at most `keep` bytes of it (the rest is
+// read and dropped, so an endless line cannot fill the memory); false at the
+// end of input with nothing read.
+bool ReadBoundedLine(std::istream& in, std::string& line, size_t keep) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < keep) line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
 int RunControl(const AppOptions& options) {
     GameHost host(options);
     ControlSession session(host);
     std::ios::sync_with_stdio(false);
     std::string line;
-    while (std::getline(std::cin, line)) {
+    // One byte more than the session takes, so that it sees the line is too long.
+    while (ReadBoundedLine(std::cin, line, ControlSession::kMaxLine + 1)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         std::cout << session.HandleLine(line) << '\n' << std::flush;

@@ -1,61 +1,95 @@
 #include "app/LevelBot.h"
 
-#include <algorithm>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/HeadlessServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/tools/LevelBoard.h"
 #include "game/tools/LevelSolver.h"
 
-using nlohmann::json;
-
 namespace {
 
-// Birds are still on their way, a branch is flying off, or input is blocked.
-bool Settled(const json& s) {
-    if (s.value("inputBlocked", false) || s.value("flying", 0) > 0) return false;
-    for (const json& st : s["stacks"])
-        if (st.value("moving", false) || st.value("moveFinish", false)) return false;
-    return true;
-}
-
-game::LevelBoard BoardOf(const json& s) {
+// The active branches as the solver sees them, with the fog as it lies: the
+// covered birds of a branch are its lowest ones.
+game::LevelBoard BoardOf(const BoardView& v) {
     std::vector<std::vector<int>> branches;
-    for (const json& st : s["stacks"]) {
-        if (!st.value("active", false)) continue;
+    std::vector<int> covered;
+    for (const BoardBranch& st : v.stacks) {
+        if (!st.active) continue;
         std::vector<int> birds;
-        for (const json& b : st["birds"]) birds.push_back(b.value("type", 0));
+        int hidden = 0;
+        bool bottom = true;
+        for (const BoardBird& b : st.birds) {
+            birds.push_back(b.type);
+            bottom = bottom && b.fog;
+            if (bottom) ++hidden;
+        }
         branches.push_back(std::move(birds));
+        covered.push_back(hidden);
     }
-    const bool fog = s.value("mode", "Classic") == "Fog";
-    return game::LevelBoard(std::move(branches),
-                            fog ? game::PlayRules::Fog : game::PlayRules::Classic);
+    return game::LevelBoard(std::move(branches), std::move(covered),
+                            v.fog ? game::PlayRules::Fog : game::PlayRules::Classic);
 }
 
 // Board positions of the active branches: the solver numbers only those.
-std::vector<int> ActiveIndices(const json& s) {
+std::vector<int> ActiveIndices(const BoardView& v) {
     std::vector<int> out;
-    for (const json& st : s["stacks"])
-        if (st.value("active", false)) out.push_back(st.value("index", 0));
+    for (const BoardBranch& st : v.stacks)
+        if (st.active) out.push_back(st.index);
     return out;
 }
 
-std::vector<int> PressableIndices(const json& s) {
+std::vector<int> PressableIndices(const BoardView& v) {
     std::vector<int> out;
-    for (const json& st : s["stacks"])
-        if (st.value("active", false) && st.value("pressable", false))
-            out.push_back(st.value("index", 0));
+    for (const BoardBranch& st : v.stacks)
+        if (st.active && st.pressable) out.push_back(st.index);
     return out;
 }
+
+// The solver's moves still to make, and the board each next move starts from.
+struct Plan {
+    std::vector<game::LevelMove> moves;
+    size_t next = 0;
+    std::optional<game::LevelBoard> expected;
+};
 
 }  // namespace
 
-bool LevelBot::WaitFor(const std::function<bool(const json&)>& ready, double seconds) {
+long LevelBot::HeapInUseKiB() {
+#ifdef __GLIBC__
+    // Free pages go back to the system first, so that the resident figure
+    // below shows what is in use rather than the solver's last high-water mark.
+    malloc_trim(0);
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+#else
+    return 0;
+#endif
+}
+
+long LevelBot::ResidentKiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+bool LevelBot::WaitFor(const std::function<bool(const BoardView&)>& ready, double seconds) {
     const int frames = static_cast<int>(seconds * 60);
     for (int i = 0; i <= frames; ++i) {
-        if (ready(host_.State())) return true;
+        if (ready(host_.Board())) return true;
         host_.StepFrames(1);
     }
     return false;
@@ -71,96 +105,168 @@ bool LevelBot::TapStack(int index) {
 
 BotLevelReport LevelBot::PlayCurrentLevel() {
     BotLevelReport report;
-    json s = host_.State();
-    const double start = s.value("time", 0.0);
-    report.level = s.value("level", 0);
-    report.coinsBefore = s.value("coins", 0);
+    BoardView v = host_.Board();
+    const double start = v.time;
+    report.level = v.level;
+    report.coinsBefore = v.coins;
     auto fail = [&](std::string why) {
         report.problem = std::move(why);
-        report.seconds = host_.State().value("time", 0.0) - start;
+        const BoardView now = host_.Board();
+        report.seconds = now.time - start;
+        report.coinsAfter = now.coins;
         return report;
     };
     // The level is set up one second after it is asked for; its birds fly in.
-    auto setUp = [](const json& st) {
-        if (!Settled(st) || st.value("finish", false)) return false;
-        for (const json& b : st["stacks"])
-            if (!b["birds"].empty()) return true;
+    auto setUp = [](const BoardView& b) {
+        if (!b.loaded || !b.Settled() || b.finish) return false;
+        for (const BoardBranch& st : b.stacks)
+            if (!st.birds.empty()) return true;
         return false;
     };
     if (!WaitFor(setUp, 30)) return fail("the level never settled");
-    s = host_.State();
-    {
-        const game::SolveResult first = game::LevelSolver::Solve(BoardOf(s));
-        report.solverMoves = first.solved() ? first.MoveCount() : -1;
-    }
+    v = host_.Board();
+    report.level = v.level;
+    Plan plan;
+    auto solve = [&](const game::LevelBoard& board) {
+        ++report.solves;
+        game::SolveResult r = game::LevelSolver::Solve(board);
+        plan = Plan{};
+        if (!r.solved()) return false;
+        plan.moves = std::move(r.moves);
+        plan.expected = board;
+        return true;
+    };
+    if (solve(BoardOf(v)))
+        report.solverMoves = int(plan.moves.size());
+    else
+        report.solverMoves = -1;
+
     int stuck = 0;
     while (true) {
-        s = host_.State();
-        if (s.value("finish", false)) break;
-        if (s.value("time", 0.0) - start > levelTimeout) return fail("out of time");
-        if (!Settled(s)) {
+        v = host_.Board();
+        if (v.finish) break;
+        if (v.time - start > levelTimeout) return fail("out of time");
+        if (!v.Settled()) {
             host_.StepFrames(1);
             continue;
         }
-        const std::vector<int> active = ActiveIndices(s);
-        const std::vector<int> pressable = PressableIndices(s);
+        const std::vector<int> active = ActiveIndices(v);
+        const std::vector<int> pressable = PressableIndices(v);
         if (pressable.empty()) {
             host_.StepFrames(1);
             if (++stuck > 600) return fail("no branch can be pressed");
             continue;
         }
-        const bool selected = s["selection"].value("choosed", false);
         if (pressable.size() == 1 && active.size() > 1) {
             // The tutorial's hand: only one branch takes a tap.
             TapStack(pressable[0]);
-            if (selected) ++report.moves;
+            if (v.choosed) ++report.moves;
+            plan = Plan{};
             host_.StepFrames(2);
             continue;
         }
-        if (selected) {  // start each move from no selection
-            TapStack(s["selection"].value("stack", 0));
+        if (v.choosed) {  // start each move from no selection
+            TapStack(v.selectedStack);
             continue;
         }
-        const game::SolveResult plan = game::LevelSolver::Solve(BoardOf(s));
-        if (!plan.solved() || plan.moves.empty()) return fail("the solver found no way on");
-        const game::LevelMove m = plan.moves.front();
+        const game::LevelBoard board = BoardOf(v);
+        if (!plan.expected || !(*plan.expected == board) || plan.next >= plan.moves.size())
+            if (!solve(board)) return fail("the solver found no way on");
+        if (plan.moves.empty()) return fail("the solver found no way on");
+        const game::LevelMove m = plan.moves[plan.next++];
+        plan.expected->Move(m);
         const int from = active[size_t(m.from)], to = active[size_t(m.to)];
-        const int movesBefore = s.value("countMove", 0);
+        const int movesBefore = v.countMove;
         TapStack(from);
         host_.StepFrames(1);
         TapStack(to);
         host_.StepFrames(1);
         ++report.moves;
-        if (host_.State().value("countMove", 0) == movesBefore && ++stuck > 20)
-            return fail("taps made no move");
+        if (host_.Board().countMove == movesBefore) {
+            plan = Plan{};
+            if (++stuck > 20) return fail("taps made no move");
+        }
     }
     report.won = true;
-    report.coinsAfter = host_.State().value("coins", 0);
-    report.seconds = host_.State().value("time", 0.0) - start;
+    v = host_.Board();
+    report.coinsAfter = v.coins;
+    report.seconds = v.time - start;
     return report;
 }
 
+bool LevelBot::TapButton(engine::Button* b) {
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->interactable()) return false;
+    const engine::Rect r = b->transform()->rect();
+    host_.engine().eventSystem().Tap(b->transform()->TransformPoint(engine::Vec3(r.center())));
+    return true;
+}
+
+bool LevelBot::WaitForContinue() {
+    // The win panel opens two seconds after the last branch flies and offers
+    // to go on three seconds later; on some levels the rating prompt stands
+    // where the panel would, and the bot declines it.
+    for (int i = 0; i < 60 * 15; ++i) {
+        engine::Button* cont = host_.ButtonField("btnContinue");
+        if (cont && cont->gameObject()->activeInHierarchy() && cont->interactable()) return true;
+        TapButton(host_.ButtonField("btnCloseRate"));
+        host_.StepFrames(1);
+    }
+    return false;
+}
+
+bool LevelBot::ContinueAfterWin() {
+    return WaitForContinue() && TapButton(host_.ButtonField("btnContinue"));
+}
+
+bool LevelBot::FinishReport(BotLevelReport& report) {
+    const bool ready = WaitForContinue();
+    report.coinsAfter = host_.Board().coins;
+    const nlohmann::json events = host_.Events();
+    for (size_t i = eventsSeen_; i < events.size(); ++i)
+        report.events.push_back(events[i].get<std::string>());
+    // Nothing else reads the records in a bot run: they are dropped once read.
+    host_.ClearRecords();
+    eventsSeen_ = 0;
+    report.liveObjects = engine::Object::LiveCount();
+    report.heapKiB = HeapInUseKiB();
+    report.rssKiB = ResidentKiB();
+    if (!ready) report.problem = "the win panel never offered to go on";
+    return ready;
+}
+
 BotSummary LevelBot::Play(int from, int to, std::FILE* out) {
+    const auto started = std::chrono::steady_clock::now();
     BotSummary summary;
     for (int level = from; level <= to; ++level) {
         BotLevelReport r = PlayCurrentLevel();
-        if (r.won) {
-            // Wait for the win to be paid out, then go on as a player would.
-            host_.StepFrames(60 * 3);
-            r.coinsAfter = host_.State().value("coins", 0);
+        if (r.won && FinishReport(r)) {
             ++summary.won;
         } else {
+            r.won = false;
             ++summary.lost;
         }
-        if (out)
-            std::fprintf(out, "level %d: %s moves %d solver %d coins %d -> %d time %.1fs%s%s\n",
+        if (out) {
+            std::string events;
+            for (const std::string& e : r.events) events += (events.empty() ? "" : ",") + e;
+            std::fprintf(out,
+                         "level %d: %s moves %d solver %d coins %d -> %d time %.1fs events [%s] "
+                         "objects %zu heap %ldKiB rss %ldKiB%s%s\n",
                          r.level + 1, r.won ? "won" : "LOST", r.moves, r.solverMoves, r.coinsBefore,
-                         r.coinsAfter, r.seconds, r.problem.empty() ? "" : " ", r.problem.c_str());
+                         r.coinsAfter, r.seconds, events.c_str(), r.liveObjects, r.heapKiB,
+                         r.rssKiB, r.problem.empty() ? "" : " ", r.problem.c_str());
+            std::fflush(out);
+        }
         summary.levels.push_back(std::move(r));
         if (!summary.levels.back().won) break;
-        if (level < to && !host_.ContinueAfterWin()) break;
+        if (level < to) TapButton(host_.ButtonField("btnContinue"));
     }
+    summary.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) summary.peakRssKiB = usage.ru_maxrss;
     if (out)
-        std::fprintf(out, "bot: won %d of %d levels\n", summary.won, summary.won + summary.lost);
+        std::fprintf(out, "bot: won %d of %d levels, wall time %.1fs, peak rss %ldKiB\n",
+                     summary.won, summary.won + summary.lost, summary.wallSeconds,
+                     summary.peakRssKiB);
     return summary;
 }

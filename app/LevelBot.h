@@ -1,8 +1,10 @@
 // The level bot: plays levels through the same taps a player makes. It reads
-// the board as the state command shows it, asks the solver for the next move,
-// taps the two branches, and waits for the birds to land. Where the tutorial
-// leaves only one branch pressable it taps that one, as its hand says. After
-// a win it goes on to the next level the way a player does.
+// the board as the state command shows it, asks the solver for a way to win,
+// taps the two branches of each move, and waits for the birds to land. It
+// follows the solver's plan while the board turns out as the plan expects and
+// asks again when it does not. Where the tutorial leaves only one branch
+// pressable it taps that one, as its hand says. After a win it goes on to the
+// next level the way a player does.
 #pragma once
 
 #include <cstdio>
@@ -17,14 +19,23 @@ struct BotLevelReport {
     bool won = false;
     int moves = 0;        // taps that moved birds
     int solverMoves = 0;  // the solver's count for the board as it was set up
+    int solves = 0;       // times the bot asked the solver
     int coinsBefore = 0, coinsAfter = 0;
-    double seconds = 0;   // game time the level took
-    std::string problem;  // why it was not won
+    std::vector<std::string> events;  // analytics events sent while the level was played and paid
+    double seconds = 0;               // game time the level took
+    std::string problem;              // why it was not won
+    // Taken once the win is paid: scene objects alive, heap bytes in use and
+    // the process's resident memory.
+    size_t liveObjects = 0;
+    long heapKiB = 0;
+    long rssKiB = 0;
 };
 
 struct BotSummary {
     int won = 0, lost = 0;
     std::vector<BotLevelReport> levels;
+    double wallSeconds = 0;
+    long peakRssKiB = 0;
 };
 
 class LevelBot {
@@ -33,14 +44,31 @@ public:
     // Plays the level indices from..to (inclusive), starting with whatever the
     // game has set up; writes one line per level to `out` when given.
     BotSummary Play(int from, int to, std::FILE* out = nullptr);
+    // Plays the level on the board until it is won (finish set); the win's
+    // payout and the way on are the caller's (Play does both).
     BotLevelReport PlayCurrentLevel();
+    // Lets the won level pay out and fills in what followed (coins, events,
+    // objects, memory); false when the win panel never offered to go on.
+    bool FinishReport(BotLevelReport& report);
+    // Goes on after a win as a player does: declines the rating prompt when
+    // it is up and taps the win panel's continue button once it is offered.
+    bool ContinueAfterWin();
 
     // Game time the bot lets a level take before it calls it lost.
     double levelTimeout = 600;
 
+    // The heap in use (after handing free pages back) and the process's
+    // resident memory now, in KiB (0 where they cannot be read).
+    static long HeapInUseKiB();
+    static long ResidentKiB();
+
 private:
-    bool WaitFor(const std::function<bool(const nlohmann::json&)>& ready, double seconds);
+    bool WaitFor(const std::function<bool(const BoardView&)>& ready, double seconds);
     bool TapStack(int index);
+    // Taps the button's centre through the event system when it is shown and pressable.
+    bool TapButton(engine::Button* b);
+    bool WaitForContinue();
 
     ControlHost& host_;
+    size_t eventsSeen_ = 0;  // events already reported (the records are cleared after each level)
 };

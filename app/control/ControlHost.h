@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/control/BoardView.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -31,6 +32,8 @@ public:
 
     // What a player and a tester look at (see docs/control-protocol.md).
     virtual nlohmann::json State() = 0;
+    // The board part of it in plain values, cheap enough to read every frame.
+    virtual BoardView Board() = 0;
     // The button a controller holds under that field name, or nullptr.
     virtual engine::Button* ButtonField(std::string_view name) = 0;
     virtual std::vector<std::string> ButtonFieldNames() = 0;
@@ -40,9 +43,11 @@ public:
     virtual nlohmann::json Events() = 0;
     virtual nlohmann::json Sounds() = 0;
     virtual nlohmann::json Vibrations() = 0;
-    // Goes on after a won level the way a player does: the win panel's continue
-    // button when the panel is up, otherwise the game's own next-level step.
-    virtual bool ContinueAfterWin() = 0;
-    // Renders the current frame to a PNG; false with a reason when no renderer exists.
+    // Empties the records above and the log: a long run that has read them
+    // keeps no memory for them.
+    virtual void ClearRecords() = 0;
+    // Renders the current frame to a PNG named `file` inside the data folder
+    // (a relative name without "..", checked by the session); false with a
+    // reason when no renderer exists.
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
 };

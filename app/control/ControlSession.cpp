@@ -1,7 +1,9 @@
 #include "app/control/ControlSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -43,6 +45,57 @@ double NumberArg(const json& req, const char* name) {
     if (!v.is_number() || !std::isfinite(v.get<double>()))
         Fail("bad_argument", std::string("\"") + name + "\" must be a number");
     return v.get<double>();
+}
+
+// A number the game keeps as a float: it must fit one.
+float FloatArg(const json& req, const char* name, double limit) {
+    const double d = NumberArg(req, name);
+    if (d < -limit || d > limit) {
+        char range[64];
+        std::snprintf(range, sizeof range, "between %g and %g", -limit, limit);
+        Fail("bad_argument", std::string("\"") + name + "\" must be " + range);
+    }
+    return static_cast<float>(d);
+}
+
+// The deepest nesting of arrays and objects in a JSON text (strings skipped).
+// Echoing an id nested deeper than the reply writer's stack can take would
+// end the game, so such lines are refused before they are parsed.
+size_t NestingDepth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// A screenshot's file: a plain relative name below the data folder, never
+// an absolute path or one that climbs out with "..".
+std::string ScreenshotFile(const std::string& file) {
+    if (file.empty()) Fail("bad_argument", "\"file\" must not be empty");
+    const std::filesystem::path p(file);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
+        Fail("bad_argument",
+             "\"file\" must be a name inside the data folder, not an absolute path");
+    for (const auto& part : p)
+        if (part == "..")
+            Fail("bad_argument", "\"file\" must stay inside the data folder (no \"..\")");
+    if (file.find('\0') != std::string::npos) Fail("bad_argument", "\"file\" holds a NUL byte");
+    return file;
 }
 
 std::string StringArg(const json& req, const char* name) {
@@ -112,6 +165,9 @@ std::string ControlSession::HandleLine(std::string_view line) {
     json reply;
     try {
         if (line.size() > kMaxLine) Fail("parse_error", "request line is too long");
+        if (NestingDepth(line) > kMaxDepth)
+            Fail("parse_error",
+                 "request is nested more than " + std::to_string(kMaxDepth) + " levels deep");
         json req = json::parse(line, nullptr, /*allow_exceptions=*/false);
         if (req.is_discarded()) Fail("parse_error", "request is not valid JSON");
         if (!req.is_object()) Fail("parse_error", "request must be a JSON object");
@@ -154,31 +210,37 @@ json ControlSession::Dispatch(const std::string& cmd, const json& req) {
         if (req.contains("path")) {
             world = CentreOf(*FindPath(e, StringArg(req, "path")));
         } else {
-            const double x = NumberArg(req, "x"), y = NumberArg(req, "y");
-            world = host_.DesignToWorld(float(x), float(y));
+            const float x = FloatArg(req, "x", kMaxCoordinate),
+                        y = FloatArg(req, "y", kMaxCoordinate);
+            world = host_.DesignToWorld(x, y);
         }
-        TapAt(e, world);
+        // What the finger lands on, named before the tap changes the screen.
         engine::Graphic* hit = e.eventSystem().Raycast(world);
-        return {{"hit", hit ? json(hit->gameObject()->path()) : json(nullptr)}};
+        const json hitPath = hit ? json(hit->gameObject()->path()) : json(nullptr);
+        TapAt(e, world);
+        return {{"hit", hitPath}};
     }
     if (cmd == "press") {
         const std::string name = StringArg(req, "button");
         engine::Button* b = host_.ButtonField(name);
         if (!b) Fail("not_found", "no button field \"" + name + "\"");
         const engine::Vec3 world = CentreOf(*b->gameObject());
-        TapAt(e, world);
+        // What the finger lands on, named before the tap changes the screen.
         engine::Graphic* hit = e.eventSystem().Raycast(world);
-        return {{"hit", hit ? json(hit->gameObject()->path()) : json(nullptr)},
-                {"path", b->gameObject()->path()}};
+        const json hitPath = hit ? json(hit->gameObject()->path()) : json(nullptr);
+        TapAt(e, world);
+        return {{"hit", hitPath}, {"path", b->gameObject()->path()}};
     }
     if (cmd == "tap_stack") {
         const int i = IntArg(req, "index", 0, 1000);
         engine::Button* b = host_.StackButton(i);
         if (!b) Fail("not_found", "no branch " + std::to_string(i));
         const engine::Vec3 world = CentreOf(*b->gameObject());
-        TapAt(e, world);
+        // What the finger lands on, named before the tap changes the screen.
         engine::Graphic* hit = e.eventSystem().Raycast(world);
-        return {{"hit", hit ? json(hit->gameObject()->path()) : json(nullptr)}};
+        const json hitPath = hit ? json(hit->gameObject()->path()) : json(nullptr);
+        TapAt(e, world);
+        return {{"hit", hitPath}};
     }
     if (cmd == "query") {
         engine::GameObject* o = FindPath(e, StringArg(req, "path"));
@@ -227,7 +289,7 @@ json ControlSession::Dispatch(const std::string& cmd, const json& req) {
                 Fail("bad_argument", "\"int\" must be a 32-bit whole number");
             e.services().prefs->SetInt(key, v.get<int>());
         } else if (req.contains("float")) {
-            e.services().prefs->SetFloat(key, static_cast<float>(NumberArg(req, "float")));
+            e.services().prefs->SetFloat(key, FloatArg(req, "float", 3.4e38));
         } else if (req.contains("string")) {
             e.services().prefs->SetString(key, StringArg(req, "string"));
         } else {
@@ -269,7 +331,7 @@ json ControlSession::Dispatch(const std::string& cmd, const json& req) {
         return out;
     }
     if (cmd == "screenshot") {
-        const std::string file = StringArg(req, "file");
+        const std::string file = ScreenshotFile(StringArg(req, "file"));
         std::string error;
         if (!host_.Screenshot(file, error)) Fail("unavailable", error);
         return {{"file", file}};

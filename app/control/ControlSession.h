@@ -19,6 +19,10 @@ public:
 
     // Lines longer than this are refused unread.
     static constexpr size_t kMaxLine = 1 << 20;
+    // Arrays and objects nested deeper than this are refused unparsed.
+    static constexpr size_t kMaxDepth = 64;
+    // Tap coordinates beyond this (design units, either way) are refused.
+    static constexpr double kMaxCoordinate = 100000;
     // One request advances at most this many frames (ten minutes of play).
     static constexpr int kMaxFrames = 36000;
 

@@ -16,9 +16,9 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, std::string& erro
 
 TEST(AppOptions, ReadsTheStartUpOptions) {
     std::string error;
-    auto o = Parse({"--control", "--data-dir", "/tmp/p", "--seed", "9", "--level", "4",
-                    "--levels", "lv"},
-                   error);
+    auto o = Parse(
+        {"--control", "--data-dir", "/tmp/p", "--seed", "9", "--level", "4", "--levels", "lv"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);  // the protocol implies headless
     EXPECT_TRUE(o->control);
@@ -30,9 +30,8 @@ TEST(AppOptions, ReadsTheStartUpOptions) {
 
 TEST(AppOptions, RefusesBadOptionsWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seed"},           {"--seed", "x"},   {"--level", "-2"}, {"--frames", "0"},
-        {"--size", "12"},     {"--wings"},       {"--control", "--bot"},
-        {"--from", "5", "--to", "2"},
+        {"--seed"},       {"--seed", "x"}, {"--level", "-2"},      {"--frames", "0"},
+        {"--size", "12"}, {"--wings"},     {"--control", "--bot"}, {"--from", "5", "--to", "2"},
     };
     for (const auto& args : bad) {
         std::string error;

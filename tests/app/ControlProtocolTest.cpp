@@ -2,6 +2,7 @@
 // spoken to line by line, as a QA tool would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -154,15 +155,51 @@ TEST(ControlProtocol, BadRequestsGetErrorRepliesAndTheGameGoesOn) {
         {R"({"id":1,"cmd":"pref_set","key":"coin"})", "bad_argument"},
         {R"({"id":1,"cmd":"pref_set","key":"coin","int":99999999999})", "bad_argument"},
         {R"({"id":1,"cmd":"network","online":"yes"})", "bad_argument"},
+        {R"({"id":1,"cmd":"tap","x":1e300,"y":10})", "bad_argument"},
+        {R"({"id":1,"cmd":"pref_set","key":"f","float":1e300})", "bad_argument"},
+        {R"({"id":1,"cmd":"screenshot","file":"/tmp/x.png"})", "bad_argument"},
+        {R"({"id":1,"cmd":"screenshot","file":"shots/../../x.png"})", "bad_argument"},
         {R"({"id":1,"cmd":"screenshot","file":"x.png"})", "unavailable"},
+        // An id nested far deeper than the reply writer could echo.
+        {"{\"id\":" + std::string(300000, '[') + std::string(300000, ']') + ",\"cmd\":\"state\"}",
+         "parse_error"},
+        // A line longer than the session takes, and one that never ends before the next.
+        {"{\"id\":1,\"cmd\":\"log\",\"pad\":\"" + std::string(ControlSession::kMaxLine, 'x') +
+             "\"}",
+         "parse_error"},
     };
     for (const Case& c : cases) {
+        const std::string shown = c.line.substr(0, 120);
         const json reply = json::parse(game.RawLine(c.line), nullptr, false);
-        ASSERT_FALSE(reply.is_discarded()) << c.line;
-        EXPECT_FALSE(reply.value("ok", true)) << c.line;
-        EXPECT_EQ(reply["error"]["type"], c.type) << c.line << " -> " << reply.dump();
+        ASSERT_FALSE(reply.is_discarded()) << shown;
+        EXPECT_FALSE(reply.value("ok", true)) << shown;
+        EXPECT_EQ(reply["error"]["type"], c.type) << shown << " -> " << reply.dump();
     }
     EXPECT_EQ(game.Ok({{"cmd", "frames"}, {"n", 2}})["frame"], 2);
+    EXPECT_EQ(game.Finish(), 0);
+}
+
+// Every button the game holds by name can be pressed through the event
+// system, and the state shows each of them.
+TEST(ControlProtocol, PressesTheGamesButtonsByTheirFieldNames) {
+    Game game({});
+    game.Ok({{"cmd", "step"}, {"seconds", 5}});
+    const json names = game.Ok({{"cmd", "buttons"}});
+    const json state = game.Ok({{"cmd", "state"}});
+    for (const char* want : {"btnUndo", "btnAddStack", "btnReset", "btnRemoveFog", "btnX2Reward",
+                             "btnContinue", "btnSkip", "btnShop", "btnSettings", "btnCloseRate"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
+    }
+    for (const json& n : names) EXPECT_TRUE(state["buttons"].contains(n)) << n;
+
+    EXPECT_FALSE(state["panels"]["settings"].get<bool>());
+    EXPECT_EQ(game.Ok({{"cmd", "press"}, {"button", "btnSettings"}})["hit"],
+              "Canvas/MainPanel/TopBar/BtnSettings");
+    EXPECT_TRUE(game.Ok({{"cmd", "state"}})["panels"]["settings"].get<bool>());
+    // The panel now covers the board: a tap on a branch lands on the panel.
+    EXPECT_NE(game.Ok({{"cmd", "tap_stack"}, {"index", 0}})["hit"], "Canvas/Board/BoxLeft/Stack_0");
+    game.Ok({{"cmd", "press"}, {"button", "btnCloseSetting"}});
+    EXPECT_FALSE(game.Ok({{"cmd", "state"}})["panels"]["settings"].get<bool>());
     EXPECT_EQ(game.Finish(), 0);
 }
 
