@@ -253,10 +253,13 @@ TEST(GameManagerTest, DoubledRewardPaysTheOfferAndShowsContinueLater) {
     game.TapStack(1);
     ASSERT_GT(game.StepUntil([&] { return game.Shown(game::paths::kWinPanel); }, 6), 0);
     EXPECT_EQ(game.prefs().GetInt("coin"), 20);
+    engine::Text& offer = *game::RandomReward::Instance()->txt;
+    ASSERT_GT(game.StepUntil([&] { return offer.text() == "60"; }, 3), 0);
     game.Tap(*game.gm().btnX2Reward);
     EXPECT_TRUE(game::AdManager::instance->rewardX2);
     EXPECT_FALSE(game::RandomReward::Instance()->play);
-    game::RandomReward::Instance()->txt->text("60");  // where the offer stopped
+    game.Seconds(1);  // the video plays; the offer stays where it stopped
+    EXPECT_EQ(offer.text(), "60");
     game.gm().GetCoinX2Reward();
     EXPECT_EQ(game.prefs().GetInt("coin"), 80);
     EXPECT_FALSE(game.gm().btnX2Reward->interactable());

@@ -193,4 +193,57 @@ INSTANTIATE_TEST_SUITE_P(Columns, ShakeTest,
                              return std::string(info.param.to % 2 == 0 ? "Left" : "Right");
                          });
 
+TEST(StackTest, TargetWobblesOnceWhenTheRunsFirstBirdLands) {
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, kRunLevel);
+    game.Start();
+    game.TapStack(0);
+    const std::vector<game::Bird*> run = game.gm().tempBirdChoose;
+    ASSERT_EQ(run.size(), 3u);
+    game.TapStack(4);  // the top bird crosses three perches, the others one
+    engine::Transform* t = game.stack(4).transform();
+    const float stand = game.gm().distanceBirdStand;
+    auto landed = [&](const game::Bird* b) {
+        const engine::Vec3 p = b->transform()->localPosition();
+        return std::fabs(p.x) < 1e-3f && std::fabs(p.y + stand) < 1e-3f;
+    };
+    std::vector<int> landedAt(run.size(), -1);
+    int tiltAt = -1, wobbles = 0;
+    bool tilted = false;
+    for (int f = 1; f <= 3 * 60; ++f) {
+        game.Frames(1);
+        for (size_t i = 0; i < run.size(); ++i)
+            if (landedAt[i] < 0 && landed(run[i])) landedAt[i] = f;
+        const bool now = std::fabs(t->localEulerAngles().z) > 1e-4f;
+        if (now && !tilted) {
+            ++wobbles;
+            if (tiltAt < 0) tiltAt = f;
+        }
+        tilted = now;
+    }
+    for (int f : landedAt) ASSERT_GT(f, 0);
+    EXPECT_EQ(wobbles, 1);
+    // The source's top bird lands last here, the farthest from its new perch, and only it shakes
+    // the branch.
+    EXPECT_GT(landedAt[0], landedAt[2]);
+    EXPECT_GE(tiltAt, landedAt[0]);
+    EXPECT_LE(tiltAt, landedAt[0] + 1);
+}
+
+TEST(StackTest, BirdsCanBeSentToABranchStillReceiving) {
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, kRunLevel);
+    game.Start();
+    game.TapStack(1);
+    game.TapStack(3);  // the two 2s of branch 1 are in the air to branch 3
+    ASSERT_TRUE(game.stack(3).isMoving());
+    game.TapStack(2);
+    game.TapStack(3);  // the top 2 of branch 2 follows them
+    EXPECT_EQ(game.Types(3), (Types{2, 2, 2}));
+    EXPECT_EQ(game.gm().history.size(), 2u);
+    game.Seconds(3);
+    EXPECT_EQ(game.PerchTypes(3), (Types{2, 2, 2}));
+    EXPECT_FALSE(game.stack(3).isMoving());
+}
+
 }  // namespace
