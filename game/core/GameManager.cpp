@@ -204,7 +204,7 @@ void GameManager::InitLevel(int level) {
         stack->ClearBird();
         TweenControl::GetInstance()->KillTween(stack->transform(), false);
         // A fly-away cut short by leaving the level must not keep the buttons locked.
-        stack->moveFinish = false;
+        stack->CancelFinish();
         stack->gameObject()->SetActive(int(i) < count);
     }
 

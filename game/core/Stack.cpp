@@ -115,6 +115,9 @@ void Stack::OnClickStack() {
         return;
     }
     if (moving || lstCurBird.empty()) return;
+    // A completed branch whose birds are about to leave is not the player's to pick up: they
+    // would be flown off from wherever the pick-up took them.
+    if (moveFinish && CheckDone()) return;
     gm.Choosed(true);
     gm.tempBirdChoose = lstLastBird(true);
     Singleton<SoundController>::Instance()->PlaySound(SelectionSound(lastBird()->type()));
@@ -289,6 +292,7 @@ void Stack::AddHistoryFinish() {
 
 void Stack::MoveFinish() {
     if (lstCurBird.size() <= 3) return;
+    ++pendingFinish;
     GameManager& gm = Manager();
     engine::IRandom& random = *engine().services().random;
     for (int i = int(lstCurBird.size()) - 1; i >= 0; --i) {
@@ -317,7 +321,15 @@ void Stack::MoveFinish() {
     });
 }
 
+void Stack::CancelFinish() {
+    moveFinish = false;
+    pendingFinish = 0;
+}
+
 void Stack::EndMoveFinish() {
+    // Birds of a later completion of this branch are still on their way to the pool.
+    if (--pendingFinish > 0) return;
+    pendingFinish = 0;
     moveFinish = false;
     GameManager& gm = Manager();
     if (gm.CheckMoveFinish()) return;

@@ -56,6 +56,8 @@ public:
     void Shake();
     bool CheckDone() const;
     void MoveFinish();
+    // Leaving the level: the fly-aways' pending ends are dropped with the branch's timed calls.
+    void CancelFinish();
 
     int index = 0;
     std::vector<Bird*> lstCurBird;
@@ -73,6 +75,9 @@ private:
     std::vector<engine::Transform*> lstSlot;
     bool moving = false;
     std::vector<Bird*> lst;
+    // Fly-aways started and not yet ended: a branch completed again before its first fly-away
+    // has ended stays locked until the last one ends.
+    int pendingFinish = 0;
 };
 
 // The branch whose perch is `perch` (a perch's parent node carries the Stack).

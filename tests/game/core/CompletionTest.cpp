@@ -312,4 +312,74 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"VideoWithoutTheAdService", true, true, false, false, false, {"skip_level7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CompletionTest, ACompleteBranchCannotBePickedUpBeforeItsBirdsLeave) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, LevelJson(5, {1, 1, 0, 0, 1, 1, 0, 0, 2, 2, 2, 2}));
+    game.Start();
+    game::GameManager& gm = game.gm();
+    game.TapStack(0);
+    game.TapStack(3);
+    game.Seconds(2);
+    game.TapStack(1);
+    game.TapStack(3);  // four 0s: branch 3 is complete
+    game::Stack& target = game.stack(3);
+    // The first landing frees the branch for taps; its birds leave 0.2 s later.
+    ASSERT_GT(game.StepUntil([&] { return !target.isMoving(); }, 3), 0);
+    ASSERT_EQ(target.lstCurBird.size(), 4u);
+    const size_t sounds = game.Sounds().size();
+    game.TapStack(3);
+    EXPECT_FALSE(gm.Choosed());
+    EXPECT_EQ(game.Sounds().size(), sounds);
+    game.TapStack(4);
+    EXPECT_TRUE(game.Types(4).empty());
+    game.Seconds(5);
+    // Every listed bird sits on its own branch, and the buttons are open again.
+    for (int i = 0; i < 5; ++i)
+        for (const game::Bird* b : game.stack(i).lstCurBird)
+            EXPECT_EQ(game::OwnerStack(b->transform()->parent()), &game.stack(i)) << i;
+    EXPECT_TRUE(game.Types(3).empty());
+    EXPECT_TRUE(gm.btnReset->interactable());
+    EXPECT_TRUE(gm.btnUndo->interactable());
+    // Taps pick up again once the birds have gone.
+    game.TapStack(2);
+    EXPECT_TRUE(gm.Choosed());
+}
+
+TEST(CompletionTest, ABranchCompletedTwiceUnlocksOnlyAfterItsSecondFlyAway) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, LevelJson(5, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
+    game.Start();
+    game::GameManager& gm = game.gm();
+    game::Stack& target = game.stack(3);
+    game.TapStack(0);
+    game.TapStack(3);
+    ASSERT_GT(game.StepUntil([&] { return target.lstCurBird.empty() && target.moveFinish; }, 3), 0);
+    game.Seconds(1.0f);
+    game.TapStack(1);
+    game.TapStack(3);  // the four 1s complete it again before its first fly-away has ended
+    ASSERT_EQ(target.lstCurBird.size(), 4u);
+    // The second fly-away begins 0.2 s after a 1 has landed, and only its end unlocks.
+    const int second = game.StepUntil([&] { return target.lstCurBird.empty(); }, 3);
+    ASSERT_GT(second, 0);
+    ASSERT_FALSE(gm.btnReset->interactable());
+    ASSERT_FALSE(gm.finish());
+    const int unlock = game.StepUntil([&] { return gm.btnReset->interactable(); }, 4);
+    EXPECT_NEAR(unlock, 150, 1);
+    EXPECT_FALSE(target.moveFinish);
+    // Every bird has reached the pool before undo opens; the undo brings the 1s back for good.
+    for (game::Bird* b : gm.PoolBird()) {
+        if (b->gameObject()->activeSelf() && b->type() == 1) {
+            EXPECT_TRUE(InPool(game, b));
+        }
+    }
+    ASSERT_TRUE(gm.btnUndo->interactable());
+    game.Tap(*gm.btnUndo);
+    game.Seconds(3);
+    EXPECT_EQ(game.Types(1), (std::vector<int>{1, 1, 1, 1}));
+    for (const game::Bird* b : game.stack(1).lstCurBird)
+        EXPECT_EQ(game::OwnerStack(b->transform()->parent()), &game.stack(1));
+}
+
 }  // namespace
