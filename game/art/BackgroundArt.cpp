@@ -1,6 +1,10 @@
-// Six board backgrounds, painted at a third of the design screen (they are
-// soft gradients and far shapes, so the GPU's filtering scales them up
-// without loss), and the sprites of their moving layers. The middle of each
+// Six board backgrounds and the sprites of their moving layers. A background
+// covers 1440 x 2560 UI units around the 1080 x 1920 design screen, so that
+// tall phones and wide tablets see sky above and ground below and beside the
+// board rather than bars. It is painted at a quarter of a pixel per unit (soft
+// gradients and far shapes, which the GPU's filtering scales up without loss),
+// in coordinates of a third of the design screen: x 0 to 360 and y 0 to 640
+// span the design screen, and the margins run beyond. The middle of each
 // stays calm: the board sits there.
 #include <cmath>
 
@@ -17,8 +21,24 @@ namespace {
 using engine::Bitmap;
 using engine::SpriteInfo;
 
-constexpr int kW = 360, kH = 640;
-constexpr float kScale = 1.0f / 3.0f;  // pixels per UI unit
+constexpr int kW = 360, kH = 640;  // the design screen, in painting coordinates
+// The bitmap: 1440 x 2560 units at a quarter of a pixel each.
+constexpr int kPixelsW = 360, kPixelsH = 640;
+constexpr float kScale = 0.25f;                // pixels per UI unit
+constexpr float kUnitsPerPixel = 4.0f / 3.0f;  // painting coordinates per pixel
+constexpr Vec2 kOrigin{45, 80};                // the design screen's corner, in pixels
+// The painting coordinates of the bitmap's edges.
+constexpr float kLeft = -kOrigin.x * kUnitsPerPixel;
+constexpr float kRight = (float(kPixelsW) - kOrigin.x) * kUnitsPerPixel;
+constexpr float kBottom = -kOrigin.y * kUnitsPerPixel;
+constexpr float kTop = (float(kPixelsH) - kOrigin.y) * kUnitsPerPixel;
+
+Bitmap Page() {
+    return Bitmap(kPixelsW, kPixelsH);
+}
+Painter PainterOf(Bitmap& b) {
+    return Painter(b, PaintView{.origin = kOrigin, .unitsPerPixel = kUnitsPerPixel, .height = kH});
+}
 
 Color H(unsigned rgb, float a = 1) {
     return Color::Hex(rgb, a);
@@ -32,7 +52,7 @@ void Hills(Painter& p, float base, float amp, float period, float phase, Color c
         return q.y - y;
     };
     p.Fill(
-        0, 0, kW, base + amp * 1.5f, dist,
+        kLeft, kBottom, kRight, base + amp * 1.5f, dist,
         [=](Vec2 q) { return Mix(c, top, (q.y - (base - amp * 2)) / (amp * 3.5f)); }, 1.5f);
 }
 
@@ -63,8 +83,8 @@ void Tree(Painter& p, Vec2 base, float s, Color crown, Color trunk) {
 }
 
 Bitmap SpringSky() {
-    Bitmap b(kW, kH);
-    Painter p(b);
+    Bitmap b = Page();
+    Painter p = PainterOf(b);
     p.VerticalGradient({{0, H(0xFFF4DC)}, {0.45f, H(0xE4F3F6)}, {1, H(0x9ED8F5)}});
     Cloud(p, {70, 590}, 1.0f, H(0xFFFFFF, 0.8f));
     Cloud(p, {300, 560}, 0.8f, H(0xFFFFFF, 0.7f));
@@ -74,8 +94,8 @@ Bitmap SpringSky() {
 }
 
 Bitmap Meadow() {
-    Bitmap b(kW, kH);
-    Painter p(b);
+    Bitmap b = Page();
+    Painter p = PainterOf(b);
     p.VerticalGradient({{0, H(0xE9F7D0)}, {0.5f, H(0xD3EEF7)}, {1, H(0x7FC6EC)}});
     p.Fill(
         250, 560, 330, 640,
@@ -91,8 +111,8 @@ Bitmap Meadow() {
         H(0xFFE98A));
     Hills(p, 110, 18, 50, 1.0f, H(0xA8DB8C), H(0xC5EAA8));
     Hills(p, 70, 14, 36, 3.0f, H(0x7CC46A), H(0x95D381));
-    for (int i = 0; i < 26; ++i) {
-        const float x = std::fmod(float(i) * 53.7f, float(kW));
+    for (int i = 0; i < 34; ++i) {
+        const float x = kLeft + std::fmod(float(i) * 53.7f, kRight - kLeft);
         const float y = 12 + std::fmod(float(i) * 17.3f, 50.0f);
         const Color c = i % 3 == 0 ? H(0xFFFFFF) : i % 3 == 1 ? H(0xFFD6E7) : H(0xFFF08A);
         p.Fill(
@@ -106,8 +126,8 @@ Bitmap Meadow() {
 }
 
 Bitmap Sunset() {
-    Bitmap b(kW, kH);
-    Painter p(b);
+    Bitmap b = Page();
+    Painter p = PainterOf(b);
     p.VerticalGradient(
         {{0, H(0xFFD9A0)}, {0.35f, H(0xFFB98C)}, {0.7f, H(0xF49AA6)}, {1, H(0x9C84C9)}});
     p.Fill(
@@ -122,14 +142,14 @@ Bitmap Sunset() {
 }
 
 Bitmap Forest() {
-    Bitmap b(kW, kH);
-    Painter p(b);
+    Bitmap b = Page();
+    Painter p = PainterOf(b);
     p.VerticalGradient({{0, H(0xDDEFC9)}, {0.55f, H(0xCDE8D8)}, {1, H(0x9FD3C7)}});
-    for (int i = 0; i < 9; ++i)
+    for (int i = -2; i < 11; ++i)
         Tree(p, {float(i) * 44 + 10, 80 + std::fmod(float(i) * 13.0f, 20.0f)}, 1.2f, H(0x9CCB8A),
              H(0x8A7560));
     Hills(p, 70, 8, 40, 1.0f, H(0x7DB86E), H(0x8CC47C));
-    for (int i = 0; i < 8; ++i)
+    for (int i = -2; i < 10; ++i)
         Tree(p, {float(i) * 52 + 30, 40 + std::fmod(float(i) * 7.0f, 12.0f)}, 1.5f, H(0x5FA558),
              H(0x6E5844));
     Hills(p, 30, 8, 30, 2.0f, H(0x4F9148), H(0x5FA558));
@@ -137,8 +157,8 @@ Bitmap Forest() {
 }
 
 Bitmap Night() {
-    Bitmap b(kW, kH);
-    Painter p(b);
+    Bitmap b = Page();
+    Painter p = PainterOf(b);
     p.VerticalGradient({{0, H(0x5A4F8F)}, {0.5f, H(0x34366E)}, {1, H(0x1E2350)}});
     p.Fill(
         240, 520, 330, 610,
@@ -152,10 +172,10 @@ Bitmap Night() {
             return Subtract(Circle(q, {285, 565}, 22), Circle(q, {296, 574}, 18));
         },
         H(0xFFF3C4));
-    for (int i = 0; i < 40; ++i) {
-        const float x = std::fmod(float(i) * 71.3f, float(kW));
-        const float y = 200 + std::fmod(float(i) * 37.9f, 430.0f);
-        const float r = 0.6f + std::fmod(float(i) * 0.37f, 0.9f);
+    for (int i = 0; i < 56; ++i) {
+        const float x = kLeft + std::fmod(float(i) * 71.3f, kRight - kLeft);
+        const float y = 200 + std::fmod(float(i) * 37.9f, kTop - 200);
+        const float r = 0.9f + std::fmod(float(i) * 0.37f, 1.0f);
         p.Fill(
             x - 3, y - 3, x + 3, y + 3,
             [=](Vec2 q) {
@@ -169,8 +189,8 @@ Bitmap Night() {
 }
 
 Bitmap Seaside() {
-    Bitmap b(kW, kH);
-    Painter p(b);
+    Bitmap b = Page();
+    Painter p = PainterOf(b);
     p.VerticalGradient({{0, H(0xF6E7C1)},
                         {0.14f, H(0xF6E7C1)},
                         {0.15f, H(0x5FC1D6)},
@@ -179,7 +199,7 @@ Bitmap Seaside() {
                         {1, H(0x8FD0F0)}});
     for (int row = 0; row < 4; ++row) {
         const float y = 105 + float(row) * 21;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = -2; i < 9; ++i) {
             const float x = float(i) * 60 + float(row % 2) * 30;
             p.Fill(
                 x - 14, y - 4, x + 14, y + 4,

@@ -56,8 +56,9 @@ void Painter::VerticalGradient(Color bottom, Color top) {
 }
 
 void Painter::VerticalGradient(const std::vector<std::pair<float, Color>>& stops) {
+    const float height = view_.height > 0 ? view_.height : float(bmp_.height) * view_.unitsPerPixel;
     for (int y = 0; y < bmp_.height; ++y) {
-        const float t = (float(y) + 0.5f) / float(bmp_.height);
+        const float t = (float(y) + 0.5f - view_.origin.y) * view_.unitsPerPixel / height;
         Color c = stops.front().second;
         for (size_t i = 0; i + 1 < stops.size(); ++i)
             if (t >= stops[i].first && t <= stops[i + 1].first) {

@@ -74,26 +74,37 @@ inline Color WithAlpha(Color c, float a) {
     return {c.r, c.g, c.b, a};
 }
 
+// Where a painter's coordinates lie on its bitmap: coordinate (0, 0) at
+// pixel `origin`, `unitsPerPixel` coordinates across one pixel. A gradient
+// runs from coordinate y 0 to `height` (0: the bitmap's height) and keeps
+// its end colours beyond.
+struct PaintView {
+    Vec2 origin{0, 0};
+    float unitsPerPixel = 1;
+    float height = 0;
+};
+
 class Painter {
 public:
-    explicit Painter(engine::Bitmap& target) : bmp_(target) {}
+    explicit Painter(engine::Bitmap& target, PaintView view = {}) : bmp_(target), view_(view) {}
     int width() const { return bmp_.width; }
     int height() const { return bmp_.height; }
 
-    // Fills where `dist` < 0 within the pixel box [x0, x1) x [y0, y1) with the
-    // colour `paint(p)` gives; `soft` widens the edge (a blur of that many pixels).
+    // Fills where `dist` < 0 within the box [x0, x1) x [y0, y1) with the
+    // colour `paint(p)` gives; `soft` widens the edge (a blur of that many units).
     template <class Dist, class Paint>
     void Fill(float x0, float y0, float x1, float y1, Dist&& dist, Paint&& paint, float soft = 1) {
-        const int ix0 = std::max(0, int(std::floor(x0 - soft)));
-        const int iy0 = std::max(0, int(std::floor(y0 - soft)));
-        const int ix1 = std::min(bmp_.width, int(std::ceil(x1 + soft)));
-        const int iy1 = std::min(bmp_.height, int(std::ceil(y1 + soft)));
+        const float k = view_.unitsPerPixel, toPx = 1.0f / k;
+        const int ix0 = std::max(0, int(std::floor((x0 - soft) * toPx + view_.origin.x)));
+        const int iy0 = std::max(0, int(std::floor((y0 - soft) * toPx + view_.origin.y)));
+        const int ix1 = std::min(bmp_.width, int(std::ceil((x1 + soft) * toPx + view_.origin.x)));
+        const int iy1 = std::min(bmp_.height, int(std::ceil((y1 + soft) * toPx + view_.origin.y)));
         const float inv = 1.0f / std::max(soft, 1e-3f);
         for (int y = iy0; y < iy1; ++y) {
-            const float py = float(y) + 0.5f;
+            const float py = (float(y) + 0.5f - view_.origin.y) * k;
             std::uint8_t* row = bmp_.at(0, bmp_.height - 1 - y);
             for (int x = ix0; x < ix1; ++x) {
-                const Vec2 p{float(x) + 0.5f, py};
+                const Vec2 p{(float(x) + 0.5f - view_.origin.x) * k, py};
                 const float d = dist(p);
                 const float cover = std::clamp(0.5f - d * inv, 0.0f, 1.0f);
                 if (cover <= 0) continue;
@@ -121,6 +132,7 @@ public:
 
 private:
     engine::Bitmap& bmp_;
+    PaintView view_;
 };
 
 }  // namespace game::art

@@ -6,18 +6,19 @@
 #include <string_view>
 
 #include "engine/render/SpriteAtlas.h"
+#include "game/scenes/SpriteNames.h"
 
 namespace game::art {
 
-// Sprites of the moving background layers (BackgroundLayer places them).
+// Sprites of the moving background layers: the scene's names.
 namespace layers {
-inline constexpr std::string_view kCloud = "bg/layer_cloud";
-inline constexpr std::string_view kLeaf = "bg/layer_leaf";
-inline constexpr std::string_view kStar = "bg/layer_star";
-inline constexpr std::string_view kFarBird = "bg/layer_far_bird";
-inline constexpr std::string_view kGull = "bg/layer_gull";
-inline constexpr std::string_view kWave = "bg/layer_wave";
-inline constexpr std::string_view kPetal = "bg/layer_petal";
+inline constexpr std::string_view kCloud = sprites::kLayerCloud;
+inline constexpr std::string_view kLeaf = sprites::kLayerLeaf;
+inline constexpr std::string_view kStar = sprites::kLayerStar;
+inline constexpr std::string_view kFarBird = sprites::kLayerFarBird;
+inline constexpr std::string_view kGull = sprites::kLayerGull;
+inline constexpr std::string_view kWave = sprites::kLayerWave;
+inline constexpr std::string_view kPetal = sprites::kLayerPetal;
 }  // namespace layers
 
 void PaintBackgrounds(engine::AtlasBuilder& out);

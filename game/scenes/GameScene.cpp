@@ -1,7 +1,9 @@
 #include "game/scenes/GameScene.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/core/AnimBGController.h"
 #include "game/core/Bird.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
@@ -28,9 +31,13 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
+#include "game/ui/BackgroundMotion.h"
 #include "game/ui/LoadingBar.h"
 #include "game/ui/RandomReward.h"
 #include "game/ui/UIController.h"
+
+// Designated initialisers leave the other fields at their defaults on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace game {
 
@@ -48,6 +55,10 @@ namespace {
 
 // Layout of the design screen, in UI units from the canvas centre (y up).
 constexpr Vec2 kScreen{1080, 1920};
+// What a screen may show around the design screen: tall phones see more above
+// and below, wide tablets more at the sides. Backdrops (the background, the
+// dimmers, the input block, the loading screen) cover all of it.
+constexpr Vec2 kBackdrop{1440, 2560};
 constexpr int kBranches = 12;
 constexpr Vec2 kBoardSize{1080, 1280};  // y 420 to 1700 from the bottom
 constexpr float kBoardY = 100;
@@ -59,7 +70,8 @@ constexpr Vec2 kPerchSize{100, 160};
 constexpr float kPerchSpacing = 10;
 constexpr Vec3 kPoolPosition{700, 1050, 0};  // above the top right corner, off the screen
 constexpr float kTopBarY = 870;              // y 1760 to 1900
-constexpr float kBottomBarY = -750;          // y 80 to 340
+constexpr float kTopBandAbove = 400;
+constexpr float kBottomBarY = -750;  // y 80 to 340
 constexpr float kRoundButton = 170;
 constexpr float kRoundButtonSpacing = 20;
 // The top bar, x from the middle: settings at -450 (120 wide), the label
@@ -106,6 +118,10 @@ struct Builder {
         go->transform()->StretchToParent();
         return go;
     }
+    // Centred on the design screen and larger than any screen shows of it.
+    GameObject* Backdrop(const std::string& name, Transform* parent) {
+        return Node(name, parent, kBackdrop);
+    }
     // A pressable image with a click action set in the scene.
     template <class F>
     Button* ButtonNode(const std::string& name, Transform* parent, std::string_view sprite,
@@ -143,8 +159,97 @@ PowerUp RoundButton(Builder& b, const std::string& name, Transform* bar, float x
     return p;
 }
 
+using Drifter = BackgroundMotion::Drifter;
+
+// One sprite of a moving layer: its size, where it starts, how it moves.
+struct LayerSprite {
+    std::string_view sprite;
+    Vec2 size;
+    Vec2 at;
+    Drifter motion;
+    float alpha = 1;
+};
+
+// The moving layer of background `index` (the shop's order): drifting clouds
+// on the meadow, far birds at sunset, falling leaves in the forest, twinkling
+// stars at night, gulls and waves by the sea, slow clouds in the spring sky.
+std::vector<LayerSprite> LayerOf(int index) {
+    auto drift = [](float vx, float bob, float freq, float phase) {
+        return Drifter{.velocity = {vx, 0}, .bob = bob, .frequency = freq, .phase = phase};
+    };
+    switch (index) {
+        case 0:
+            return {{sprites::kLayerCloud, {300, 150}, {-420, 640}, drift(14, 0, 0, 0), 0.9f},
+                    {sprites::kLayerCloud, {220, 110}, {330, 480}, drift(10, 0, 0, 0), 0.8f},
+                    {sprites::kLayerCloud, {260, 130}, {60, 860}, drift(18, 0, 0, 0), 0.85f}};
+        case 1:
+            return {{sprites::kLayerFarBird, {64, 32}, {-300, 520}, drift(22, 10, 0.5f, 0)},
+                    {sprites::kLayerFarBird, {48, 24}, {-220, 580}, drift(22, 8, 0.5f, 0.3f)},
+                    {sprites::kLayerFarBird, {56, 28}, {260, 700}, drift(16, 10, 0.4f, 0.6f)}};
+        case 2: {
+            std::vector<LayerSprite> leaves;
+            for (int i = 0; i < 7; ++i) {
+                const float f = float(i);
+                leaves.push_back({sprites::kLayerLeaf,
+                                  {44, 44},
+                                  {-600 + f * 190, 1100 - f * 330},
+                                  Drifter{.velocity = {8, -(38 + f * 5)},
+                                          .sway = 46,
+                                          .frequency = 0.18f + f * 0.02f,
+                                          .phase = f * 0.37f,
+                                          .spin = i % 2 == 0 ? 40.0f : -30.0f}});
+            }
+            return leaves;
+        }
+        case 3: {
+            std::vector<LayerSprite> stars;
+            for (int i = 0; i < 12; ++i) {
+                const float f = float(i);
+                const float size = 30 + std::fmod(f * 13, 24.0f);
+                stars.push_back(
+                    {sprites::kLayerStar,
+                     {size, size},
+                     {-650 + std::fmod(f * 397, 1300.0f), 260 + std::fmod(f * 271, 900.0f)},
+                     Drifter{.frequency = 0.25f + std::fmod(f * 0.07f, 0.3f),
+                             .phase = f * 0.29f,
+                             .twinkle = 0.75f}});
+            }
+            return stars;
+        }
+        case 4: {
+            std::vector<LayerSprite> sea = {
+                {sprites::kLayerGull, {80, 40}, {-360, 560}, drift(26, 14, 0.35f, 0)},
+                {sprites::kLayerGull, {60, 30}, {200, 700}, drift(20, 10, 0.3f, 0.5f)}};
+            for (int i = 0; i < 6; ++i) {
+                const float f = float(i);
+                sea.push_back({sprites::kLayerWave,
+                               {360, 40},
+                               {-720 + f * 260, -440 - f * 40},
+                               drift(i % 2 == 0 ? 12.0f : -9.0f, 3, 0.2f, f * 0.3f),
+                               0.8f});
+            }
+            return sea;
+        }
+        default:
+            return {{sprites::kLayerCloud, {240, 120}, {-150, 760}, drift(8, 0, 0, 0), 0.8f},
+                    {sprites::kLayerCloud, {180, 90}, {420, 560}, drift(6, 0, 0, 0), 0.7f},
+                    {sprites::kLayerPetal,
+                     {30, 30},
+                     {-380, 900},
+                     Drifter{.velocity = {14, -30}, .sway = 40, .frequency = 0.2f, .spin = 35}},
+                    {sprites::kLayerPetal,
+                     {24, 24},
+                     {300, 300},
+                     Drifter{.velocity = {10, -26},
+                             .sway = 30,
+                             .frequency = 0.16f,
+                             .phase = 0.5f,
+                             .spin = -30}}};
+    }
+}
+
 GameObject* Card(Builder& b, Transform* panel, Vec2 size) {
-    GameObject* dim = b.FullScreen("Dim", panel);
+    GameObject* dim = b.Backdrop("Dim", panel);
     b.AddImage(dim, sprites::kDim, true)->color(kDimColor);
     GameObject* card = b.Node("Card", panel, size);
     b.AddImage(card, sprites::kPanel, true);
@@ -196,8 +301,29 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     const float worldScale = 1.0f / engine::Canvas::kUnitsPerWorldUnit;
     canvas->localScale({worldScale, worldScale, 1});
 
-    Image* background = b.AddImage(b.FullScreen("Background", canvas), sprites::kBackgroundDefault);
+    Image* background = b.AddImage(b.Backdrop("Background", canvas), sprites::kBackgroundDefault);
     shop->imgBackground = background;
+    // Each background's moving layer, over the picture and under the board;
+    // the shop shows the one of the background in use.
+    auto* animBG =
+        b.Node("AnimBGController", controllers->transform())->AddComponent<AnimBGController>();
+    for (int i = 0; i < int(sprites::kBackgrounds.size()); ++i) {
+        GameObject* layer =
+            b.Node("AnimBG_" + std::to_string(i + 1), background->transform(), kBackdrop);
+        auto* motion = layer->AddComponent<BackgroundMotion>();
+        motion->area = kBackdrop;
+        int n = 0;
+        for (const LayerSprite& l : LayerOf(i)) {
+            Image* img = b.ImageNode("Sprite_" + std::to_string(n++), layer->transform(), l.sprite,
+                                     l.size, {l.at.x, l.at.y, 0});
+            img->color(Color{1, 1, 1, l.alpha});
+            Drifter d = l.motion;
+            d.object = img->gameObject();
+            motion->Add(d, l.at);
+        }
+        layer->SetActive(i == int(sprites::kBackgrounds.size()) - 1);
+        animBG->lstAnimBG.push_back(layer);
+    }
 
     // --- board: two columns of branches, the pool above the top right corner ---
     GameObject* board = b.Node("Board", canvas, kBoardSize, {0, kBoardY, 0});
@@ -247,7 +373,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     GameObject* mainPanel = b.FullScreen("MainPanel", canvas);
     ui->mainPanel = mainPanel;
     GameObject* top = b.Node("TopBar", mainPanel->transform(), {1080, 140}, {0, kTopBarY, 0});
-    b.AddImage(top, sprites::kTopBar);
+    // The bar's pale band reaches up past the top of the tallest screen.
+    Image* band = b.ImageNode("Band", top->transform(), sprites::kTopBar,
+                              {kBackdrop.x, 140 + kTopBandAbove}, {0, kTopBandAbove / 2, 0});
+    band->type(Image::Type::Sliced);
     // Settings at the left; the level label in the middle, clear of both sides
     // for "LEVEL 999"; the shop, then the coin balance at the right.
     ui->level = b.Label("TxtLevel", top->transform(), "LEVEL 1", {kLevelLabelWidth, 100}, {}, 64,
@@ -312,7 +441,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     Image* hand = b.ImageNode("Hand", tutorial->transform(), sprites::kHand, {160, 160});
     hand->gameObject()->SetActive(false);
     tut->handTut = hand->gameObject();
-    GameObject* overlay = b.FullScreen("OverlayTut", tutorial->transform());
+    GameObject* overlay = b.Backdrop("OverlayTut", tutorial->transform());
     b.AddImage(overlay, sprites::kDim)->color(kDimColor);
     overlay->SetActive(false);
     tut->overlayTutAddStack = overlay;
@@ -425,7 +554,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ui->noInternetPopup = offline;
 
     // --- loading screen: shown at creation, hidden when the bar is full ---
-    GameObject* loading = b.FullScreen("Loading", canvas);
+    GameObject* loading = b.Backdrop("Loading", canvas);
     b.AddImage(loading, sprites::kBackgroundDefault, true);
     b.ImageNode("Logo", loading->transform(), sprites::kLogo, {700, 300}, {0, 300, 0});
     Image* barFrame =
@@ -443,7 +572,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     gm->loading = loading;
 
     // --- the input block: above everything when shown ---
-    GameObject* block = b.FullScreen("InputBlock", canvas);
+    GameObject* block = b.Backdrop("InputBlock", canvas);
     b.AddImage(block, "", true)->color(Color{0, 0, 0, 0});
     block->SetActive(false);
     ui->blockInput = block;

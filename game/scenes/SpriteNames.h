@@ -62,8 +62,17 @@ inline constexpr std::string_view kHand = "hand";        // 160 x 160, pointing 
 inline constexpr std::string_view kFog = "fog";          // 170 x 170 cloud over a bird
 inline constexpr std::string_view kSparkle = "sparkle";  // 220 x 220 ring around a leaving bird
 
+// The moving layers of the backgrounds (BackgroundMotion moves them).
+inline constexpr std::string_view kLayerCloud = "bg/layer_cloud";       // 256 x 128
+inline constexpr std::string_view kLayerLeaf = "bg/layer_leaf";         // 48 x 48
+inline constexpr std::string_view kLayerStar = "bg/layer_star";         // 48 x 48
+inline constexpr std::string_view kLayerFarBird = "bg/layer_far_bird";  // 64 x 32
+inline constexpr std::string_view kLayerGull = "bg/layer_gull";         // 80 x 40
+inline constexpr std::string_view kLayerWave = "bg/layer_wave";         // 256 x 48
+inline constexpr std::string_view kLayerPetal = "bg/layer_petal";       // 40 x 40
+
 // Every name above, for the art's coverage check.
-inline constexpr std::array<std::string_view, 47> kAll = {kBirdBodies[0],  kBirdBodies[1],
+inline constexpr std::array<std::string_view, 54> kAll = {kBirdBodies[0],  kBirdBodies[1],
                                                           kBirdBodies[2],  kBirdBodies[3],
                                                           kBirdBodies[4],  kBirdBodies[5],
                                                           kBirdBodies[6],  kBirdBodies[7],
@@ -86,6 +95,9 @@ inline constexpr std::array<std::string_view, 47> kAll = {kBirdBodies[0],  kBird
                                                           kLoadingFill,    kLogo,
                                                           kNoInternet,     kCoin,
                                                           kHand,           kFog,
-                                                          kSparkle};
+                                                          kSparkle,        kLayerCloud,
+                                                          kLayerLeaf,      kLayerStar,
+                                                          kLayerFarBird,   kLayerGull,
+                                                          kLayerWave,      kLayerPetal};
 
 }  // namespace game::sprites

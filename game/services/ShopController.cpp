@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/AnimBGController.h"
 #include "game/core/GameManager.h"
 #include "game/core/Stack.h"
 #include "game/scenes/SpriteNames.h"
@@ -35,6 +36,8 @@ void ShopController::RestoreBoard() {
     branchStyle_ = SelectedItem(prefs, "Stack", 0);
     if (imgBackground)
         imgBackground->sprite(std::string(sprites::kBackgrounds[size_t(background_)]));
+    // The background's own moving layer.
+    Singleton<AnimBGController>::Instance()->ActiveAnim(background_);
     for (Stack* s : Singleton<GameManager>::Instance()->LstStack())
         if (s->img) s->img->sprite(std::string(sprites::kBranches[size_t(branchStyle_)]));
 }
