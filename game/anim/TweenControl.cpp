@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -433,8 +434,14 @@ Tween TweenControl::FadeAnfa(engine::Graphic* graphic, float endColor, float dur
     return Fade(graphic, endColor, duration, std::move(onComplete), easeType, delay);
 }
 
-Tween TweenControl::FadeAnfaSkeleton(engine::Graphic* skeleton, float endColor, float duration,
-                                     Callback onComplete, Ease easeType, float delay) {
+Tween TweenControl::FadeAnfaSkeleton(engine::SkeletonGraphic* skeleton, float endColor,
+                                     float duration, Callback onComplete, Ease easeType,
+                                     float delay) {
+    return Fade(skeleton, endColor, duration, std::move(onComplete), easeType, delay);
+}
+
+Tween TweenControl::FadeAnfa(engine::SkeletonGraphic* skeleton, float endColor, float duration,
+                             Callback onComplete, Ease easeType, float delay) {
     return Fade(skeleton, endColor, duration, std::move(onComplete), easeType, delay);
 }
 

@@ -38,6 +38,7 @@ class GameObject;
 class Transform;
 class Graphic;
 class Image;
+class SkeletonGraphic;
 class Text;
 class TweenManager;
 }  // namespace engine
@@ -187,10 +188,13 @@ public:
     engine::Tween FadeAnfa(engine::Graphic* graphic, float endColor, float duration,
                            Callback onComplete = {}, engine::Ease easeType = engine::Ease::Linear,
                            float delay = 0);
-    // A skeleton view is a UI graphic.
-    engine::Tween FadeAnfaSkeleton(engine::Graphic* skeleton, float endColor, float duration,
-                                   Callback onComplete = {},
+    // A skeleton view's colour alpha (both forms do the same).
+    engine::Tween FadeAnfaSkeleton(engine::SkeletonGraphic* skeleton, float endColor,
+                                   float duration, Callback onComplete = {},
                                    engine::Ease easeType = engine::Ease::Linear, float delay = 0);
+    engine::Tween FadeAnfa(engine::SkeletonGraphic* skeleton, float endColor, float duration,
+                           Callback onComplete = {}, engine::Ease easeType = engine::Ease::Linear,
+                           float delay = 0);
     engine::Tween FadeAnfaText(engine::Text* txt, float endColor, float duration,
                                Callback onComplete = {},
                                engine::Ease easeType = engine::Ease::Linear, float delay = 0);

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/HeadlessServices.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/anim/TweenControl.h"
@@ -260,10 +261,12 @@ TEST_F(MotionPresetsTest, FadesAndColoursWorkOnTheGraphicAndFileUnderItsNode) {
     tc->FadeAnfaText(text, 0, 0.5f);
     tc->ColorTo(image, Color32{255, 0, 51, 0}, 0.5f);
     tc->FadeAnfa(image, 0.5f, 0.5f, {}, engine::Ease::InQuad);  // steps after: alpha is its
-    tc->FadeAnfaSkeleton(static_cast<engine::Graphic*>(image), 0.25f, 0.5f, {},
-                         engine::Ease::Linear, 0.5f);
+    GameObject* b = Object("bird");
+    auto* view = b->AddComponent<engine::SkeletonGraphic>();
+    tc->FadeAnfaSkeleton(view, 0.25f, 0.5f, {}, engine::Ease::Linear, 0.5f);
     EXPECT_EQ(Tweeners(o->transform()), 1u);
-    EXPECT_EQ(Tweeners(p->transform()), 3u);
+    EXPECT_EQ(Tweeners(p->transform()), 2u);
+    EXPECT_EQ(Tweeners(b->transform()), 1u);
     Frames(16);
     EXPECT_FLOAT_EQ(text->color().a, 0.5f);
     Frames(16);
@@ -272,8 +275,15 @@ TEST_F(MotionPresetsTest, FadesAndColoursWorkOnTheGraphicAndFileUnderItsNode) {
     EXPECT_EQ(image->color().g, 0);
     EXPECT_NEAR(image->color().b, 0.2f, 1e-6);
     EXPECT_EQ(image->color().a, 0.5f);
+    EXPECT_EQ(view->color().a, 1);  // still waiting out its delay
     Frames(32);
-    EXPECT_FLOAT_EQ(image->color().a, 0.25f);
+    EXPECT_FLOAT_EQ(view->color().a, 0.25f);
+    // The other skeleton form, back to opaque.
+    tc->FadeAnfa(view, 1, 0.5f, [&] { log.push_back("shown"); });
+    Frames(32);
+    EXPECT_FLOAT_EQ(view->color().a, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"shown"}));
+    EXPECT_EQ(Tweeners(b->transform()), 2u);
 }
 
 TEST_F(MotionPresetsTest, CurvedFlightArrivesOnTimeAndRunsItsCallbackOnce) {
