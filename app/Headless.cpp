@@ -41,9 +41,18 @@ int RunControl(const AppOptions& options) {
 }
 
 int RunBot(const AppOptions& options) {
-    GameHost host(options);
+    // The bot starts on the first level it is to play: --from, or --level
+    // when only that is given.
+    AppOptions start = options;
+    if (options.level && options.botFrom == 0) start.botFrom = *options.level;
+    start.level = start.botFrom;
+    if (start.botTo < start.botFrom) {
+        std::fprintf(stderr, "perch: --to must not be below the first level (%d)\n", start.botFrom);
+        return 2;
+    }
+    GameHost host(start);
     LevelBot bot(host);
-    const BotSummary summary = bot.Play(options.botFrom, options.botTo, stdout);
+    const BotSummary summary = bot.Play(start.botFrom, start.botTo, stdout);
     host.FlushStore();
     return summary.lost == 0 ? 0 : 1;
 }
