@@ -1,11 +1,11 @@
 #include "app/LevelBot.h"
 
 #include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -77,13 +77,26 @@ long LevelBot::HeapInUseKiB() {
 #endif
 }
 
-long LevelBot::ResidentKiB() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
+// Resident and peak resident memory as the kernel reports them now
+// (getrusage's peak is only brought up to date now and then, so it can read
+// below the resident figure taken a moment earlier).
+long LevelBot::StatusKiB(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return 0;
-    long pages = 0, resident = 0;
-    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    char line[256];
+    long kib = 0;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            kib = std::strtol(line + length + 1, nullptr, 10);
+            break;
+        }
     std::fclose(f);
-    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+    return kib;
+}
+
+long LevelBot::ResidentKiB() {
+    return StatusKiB("VmRSS");
 }
 
 bool LevelBot::WaitFor(const std::function<bool(const BoardView&)>& ready, double seconds) {
@@ -262,8 +275,7 @@ BotSummary LevelBot::Play(int from, int to, std::FILE* out) {
     }
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0) summary.peakRssKiB = usage.ru_maxrss;
+    summary.peakRssKiB = StatusKiB("VmHWM");
     if (out)
         std::fprintf(out, "bot: won %d of %d levels, wall time %.1fs, peak rss %ldKiB\n",
                      summary.won, summary.won + summary.lost, summary.wallSeconds,

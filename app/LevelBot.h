@@ -60,6 +60,7 @@ public:
     // The heap in use (after handing free pages back) and the process's
     // resident memory now, in KiB (0 where they cannot be read).
     static long HeapInUseKiB();
+    static long StatusKiB(const char* field);
     static long ResidentKiB();
 
 private:
