@@ -51,6 +51,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             o.screenshot = v;
+        } else if (a == "--report") {
+            if (!value(v)) return std::nullopt;
+            o.report = v;
         } else if (a == "--seed") {
             if (!number(o.seed)) return std::nullopt;
         } else if (a == "--level") {
@@ -99,6 +102,10 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
     if ((o.control || o.bot) && !o.headless) o.headless = true;
     if (o.control && o.bot) {
         error = "--control and --bot cannot run together";
+        return std::nullopt;
+    }
+    if (!o.report.empty() && o.screenshot.empty()) {
+        error = "--report describes a screenshot: give --screenshot FILE too";
         return std::nullopt;
     }
     if (o.botFrom < 0 || o.botTo < o.botFrom) {

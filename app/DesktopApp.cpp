@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "app/FrameReport.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/glfw/GlfwWindow.h"
@@ -119,6 +120,19 @@ int RunDesktop(const AppOptions& options) {
         if (!engine::WritePng(image, options.screenshot, error)) {
             std::fprintf(stderr, "perch: %s\n", error.c_str());
             return 1;
+        }
+        if (!options.report.empty()) {
+            nlohmann::json report = DescribeFrame(engine, drawer, list.view);
+            report["drawCalls"] = renderer.drawCallsLastFrame();
+            report["quads"] = list.quadCount();
+            const std::string text = report.dump(1);
+            std::FILE* f = std::fopen(options.report.c_str(), "wb");
+            bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+            if (f && std::fclose(f) != 0) written = false;
+            if (!written) {
+                std::fprintf(stderr, "perch: cannot write the report %s\n", options.report.c_str());
+                return 1;
+            }
         }
         std::fprintf(
             stderr,

@@ -226,21 +226,45 @@ void SceneDrawer::DrawImage(const Image& image, const Affine& world, const Clip&
     }
 }
 
-void SceneDrawer::DrawText(const Text& text, const Affine& world, const Clip& clip) {
-    if (!font_ || !font_->loaded() || text.text().empty()) return;
+bool SceneDrawer::LayoutText(const Text& text, std::vector<TextLine>& lines, float& fs) const {
+    if (!font_ || !font_->loaded() || text.text().empty()) return false;
     const Rect r = text.transform()->rect();
-    float fs = text.fontSize();
-    if (fs <= 0 || r.width <= 0) return;
+    fs = text.fontSize();
+    if (fs <= 0 || r.width <= 0) return false;
     const float lh = font_->lineHeight();
     // Wrap only when the rectangle has room for a second line; shrink what
     // still does not fit, so a label never spills over its neighbours.
     const bool multiLine = r.height >= 2 * lh * fs || text.text().find('\n') != std::string::npos;
-    std::vector<TextLine> lines = font_->Layout(text.text(), multiLine ? r.width / fs : 0);
+    lines = font_->Layout(text.text(), multiLine ? r.width / fs : 0);
     float widest = 0;
     for (const TextLine& l : lines) widest = std::max(widest, l.width);
     if (widest * fs > r.width) fs = r.width / widest;
     if (float(lines.size()) * lh * fs > r.height && r.height > 0)
         fs = std::min(fs, r.height / (float(lines.size()) * lh));
+    return true;
+}
+
+std::optional<Rect> SceneDrawer::TextExtent(const Text& text) const {
+    std::vector<TextLine> lines;
+    float fs = 0;
+    if (!LayoutText(text, lines, fs)) return std::nullopt;
+    const Rect r = text.transform()->rect();
+    const float lh = font_->lineHeight();
+    float widest = 0;
+    for (const TextLine& l : lines) widest = std::max(widest, l.width);
+    const float blockH = float(lines.size()) * lh * fs, w = widest * fs;
+    float x = r.x;
+    if (text.alignment() == Text::Align::Center) x = r.x + (r.width - w) / 2;
+    if (text.alignment() == Text::Align::Right) x = r.x + r.width - w;
+    return Rect{x, r.y + r.height / 2 - blockH / 2, w, blockH};
+}
+
+void SceneDrawer::DrawText(const Text& text, const Affine& world, const Clip& clip) {
+    std::vector<TextLine> lines;
+    float fs = 0;
+    if (!LayoutText(text, lines, fs)) return;
+    const Rect r = text.transform()->rect();
+    const float lh = font_->lineHeight();
 
     // The soft edge spans about one screen pixel at this size.
     const float uiScale =

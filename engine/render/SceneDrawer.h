@@ -5,8 +5,10 @@
 // view shows on this screen. Knows no graphics API.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/render/DrawList.h"
@@ -31,6 +33,10 @@ public:
     // The view of the scene's camera (or the design view when there is none).
     DrawView ViewOf(Engine& engine);
 
+    // Where a label's lines go in its own rectangle's space (the block of
+    // its laid-out lines, after any shrinking to fit); nothing when it draws nothing.
+    std::optional<Rect> TextExtent(const Text& text) const;
+
     // Sprite names images asked for that the atlas does not hold (drawn as
     // plain rectangles of the image's colour).
     const std::set<std::string>& missingSprites() const { return missing_; }
@@ -42,6 +48,7 @@ private:
     };
     void Visit(GameObject& object, const Affine& parentWorld, Clip clip);
     void DrawImage(const Image& image, const Affine& world, const Clip& clip);
+    bool LayoutText(const Text& text, std::vector<TextLine>& lines, float& fs) const;
     void DrawText(const Text& text, const Affine& world, const Clip& clip);
     void DrawSkeleton(const Graphic& view, const Affine& world, const Clip& clip);
     void Quad(int frame, const Affine& world, Rect r, float u0, float v0, float u1, float v1,

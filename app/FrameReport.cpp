@@ -1,0 +1,246 @@
+#include "app/FrameReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/anim/TweenControl.h"
+#include "game/core/Bird.h"
+#include "game/core/GameManager.h"
+#include "game/core/Stack.h"
+#include "game/ui/UIController.h"
+
+using nlohmann::json;
+
+namespace {
+
+// A bird's body centre and a radius well inside its outline, in skeleton
+// units above the feet (a bird stands about 150 units tall).
+constexpr float kBodyY = 70, kBodyRadius = 40;
+
+struct Pixels {
+    const engine::DrawView& view;
+    engine::Vec2 operator()(engine::Vec3 world) const {
+        return {((world.x - view.center.x) / view.size.x + 0.5f) * float(view.pixelWidth),
+                (0.5f - (world.y - view.center.y) / view.size.y) * float(view.pixelHeight)};
+    }
+    // The pixel bounds [x0, y0, x1, y1] of a node's rectangle.
+    json Bounds(const engine::Transform& t) const { return Bounds(t, t.rect()); }
+    json Bounds(const engine::Transform& t, const engine::Rect& r) const {
+        const engine::Affine m = t.worldMatrix();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (engine::Vec2 c :
+             {engine::Vec2{r.x, r.y}, engine::Vec2{r.x + r.width, r.y},
+              engine::Vec2{r.x, r.y + r.height}, engine::Vec2{r.x + r.width, r.y + r.height}}) {
+            const engine::Vec2 p = (*this)(m.Apply({c.x, c.y, 0}));
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        return {x0, y0, x1, y1};
+    }
+};
+
+std::string PathOf(const engine::GameObject* o) {
+    std::string path = o->name();
+    for (const engine::GameObject* p = o->parent(); p; p = p->parent())
+        path = p->name() + "/" + path;
+    return path;
+}
+
+// Drawn: every node up to the root is active (the drawer skips inactive
+// subtrees) and the object is not on its way out.
+bool Drawn(const engine::GameObject* o) {
+    return o && o->activeInHierarchy() && !o->destroying();
+}
+
+// Every object drawn, in drawing order: canvases by sorting order, each
+// tree depth first in sibling order, skipping inactive subtrees.
+void Walk(engine::GameObject& o, const std::function<void(engine::GameObject&)>& fn) {
+    if (!o.activeSelf() || o.destroying()) return;
+    fn(o);
+    for (int i = 0; i < o.childCount(); ++i) Walk(*o.child(i), fn);
+}
+
+void ForEachDrawn(engine::Engine& engine, const std::function<void(engine::GameObject&)>& fn) {
+    std::vector<std::pair<int, engine::GameObject*>> canvases;
+    auto addRoots = [&](const engine::Scene& s) {
+        for (int i = 0; i < s.rootCount(); ++i)
+            if (const auto* c = s.root(i)->GetComponent<engine::Canvas>())
+                canvases.emplace_back(c->sortingOrder, s.root(i));
+    };
+    for (const auto& s : engine.scenes()) addRoots(*s);
+    addRoots(engine.persistentScene());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, root] : canvases) Walk(*root, fn);
+}
+
+bool InFlight(game::Bird* bird) {
+    game::TweenControl* tc = game::TweenControl::GetInstance();
+    if (!tc) return false;
+    for (const engine::Tween& t : tc->GetTweener(bird->transform()))
+        if (t.IsActive()) return true;
+    return false;
+}
+
+// Whether anything drawn after a bird (not the bird's own overlays) lies over its body.
+struct Drawing {
+    engine::GameObject* object;
+    engine::Vec2 min, max;  // pixel bounds
+};
+
+bool Overlaps(const Drawing& d, engine::Vec2 c, float r) {
+    return c.x + r > d.min.x && c.x - r < d.max.x && c.y + r > d.min.y && c.y - r < d.max.y;
+}
+
+bool IsUnder(const engine::GameObject* o, const engine::GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+json Birds(engine::Engine& engine, const Pixels& px) {
+    struct Shown {
+        game::Bird* bird;
+        size_t order;
+        engine::Vec2 centre;
+        float radius;
+    };
+    std::vector<Shown> birds;
+    std::vector<Drawing> drawings;  // every graphic, in drawing order
+    ForEachDrawn(engine, [&](engine::GameObject& o) {
+        auto* bird = o.GetComponent<game::Bird>();
+        // A bird covers what lies under its body; its outline reaches little further.
+        for (const auto& c : o.components()) {
+            const auto* g = dynamic_cast<const engine::Graphic*>(c.get());
+            if (!g || !g->enabled() || g->color().a <= 0.05f || bird) continue;
+            const json b = px.Bounds(*o.transform());
+            drawings.push_back({&o, {b[0], b[1]}, {b[2], b[3]}});
+        }
+        if (auto* b = bird) {
+            const engine::Transform* t = b->transform();
+            const engine::Vec2 c = px(t->TransformPoint({0, kBodyY, 0}));
+            const engine::Vec2 e = px(t->TransformPoint({kBodyRadius, kBodyY, 0}));
+            const engine::Vec2 f = px(t->TransformPoint({0, kBodyY + kBodyRadius, 0}));
+            const float r =
+                std::min(std::hypot(e.x - c.x, e.y - c.y), std::hypot(f.x - c.x, f.y - c.y));
+            birds.push_back({b, drawings.size(), c, r});
+            drawings.push_back({&o, {c.x - r, c.y - r}, {c.x + r, c.y + r}});
+        }
+    });
+    json out = json::array();
+    for (const Shown& s : birds) {
+        json coveredBy = nullptr;
+        for (size_t i = s.order; i < drawings.size() && coveredBy.is_null(); ++i)
+            if (!IsUnder(drawings[i].object, s.bird->gameObject()) &&
+                Overlaps(drawings[i], s.centre, s.radius))
+                coveredBy = PathOf(drawings[i].object);
+        out.push_back({{"type", s.bird->type()},
+                       {"skin", s.bird->skinName()},
+                       {"x", s.centre.x},
+                       {"y", s.centre.y},
+                       {"radius", s.radius},
+                       {"fog", Drawn(s.bird->Fog())},
+                       {"flying", InFlight(s.bird)},
+                       {"coveredBy", coveredBy}});
+    }
+    return out;
+}
+
+json Labels(engine::Engine& engine, const Pixels& px, const engine::SceneDrawer& drawer) {
+    struct Shown {
+        engine::GameObject* object;
+        size_t order;
+    };
+    std::vector<Shown> labels;
+    std::vector<Drawing> drawings;
+    ForEachDrawn(engine, [&](engine::GameObject& o) {
+        auto* text = o.GetComponent<engine::Text>();
+        if (text && text->enabled() && !text->text().empty() && text->color().a > 0)
+            labels.push_back({&o, drawings.size()});
+        for (const auto& c : o.components()) {
+            const auto* g = dynamic_cast<const engine::Graphic*>(c.get());
+            if (!g || !g->enabled() || g->color().a <= 0.05f) continue;
+            const json b = px.Bounds(*o.transform());
+            drawings.push_back({&o, {b[0], b[1]}, {b[2], b[3]}});
+        }
+    });
+    json out = json::array();
+    for (const Shown& s : labels) {
+        const auto* text = s.object->GetComponent<engine::Text>();
+        const json bounds = px.Bounds(*s.object->transform());
+        const std::optional<engine::Rect> extent = drawer.TextExtent(*text);
+        const json ink = extent ? px.Bounds(*s.object->transform(), *extent) : bounds;
+        const Drawing self{s.object, {ink[0], ink[1]}, {ink[2], ink[3]}};
+        json coveredBy = nullptr;
+        for (size_t i = s.order; i < drawings.size() && coveredBy.is_null(); ++i) {
+            const Drawing& d = drawings[i];
+            if (!IsUnder(d.object, s.object) && d.max.x > self.min.x && d.min.x < self.max.x &&
+                d.max.y > self.min.y && d.min.y < self.max.y)
+                coveredBy = PathOf(d.object);
+        }
+        const engine::Color c = text->color();
+        out.push_back({{"path", PathOf(s.object)},
+                       {"text", text->text()},
+                       {"color", {c.r, c.g, c.b, c.a}},
+                       {"bounds", bounds},
+                       {"ink", ink},
+                       {"coveredBy", coveredBy}});
+    }
+    return out;
+}
+
+}  // namespace
+
+json DescribeFrame(engine::Engine& engine, const engine::SceneDrawer& drawer,
+                   const engine::DrawView& view) {
+    const Pixels px{view};
+    json out = {{"width", view.pixelWidth}, {"height", view.pixelHeight}};
+    auto* gm = engine.FindObjectOfType<game::GameManager>();
+    auto* ui = engine.FindObjectOfType<game::UIController>();
+    if (gm) {
+        out["level"] = gm->indexLevel();
+        out["mode"] = gm->modePlay == game::ModePlay::Fog ? "Fog" : "Classic";
+        out["selected"] = gm->Choosed() ? json(gm->tempBirdChoose.size()) : json(0);
+        json stacks = json::array();
+        for (game::Stack* st : gm->LstStack()) {
+            if (!Drawn(st->gameObject())) continue;
+            json types = json::array();
+            int fogged = 0;
+            for (const game::Bird* b : st->lstCurBird) {
+                types.push_back(b->type());
+                fogged += Drawn(b->Fog());
+            }
+            json s = {{"index", st->index},
+                      {"types", std::move(types)},
+                      {"fogged", fogged},
+                      {"bounds", px.Bounds(*st->transform())}};
+            if (st->img) s["sprite"] = st->img->sprite();
+            s["selected"] = gm->Choosed() && gm->LastStack() == st;
+            stacks.push_back(std::move(s));
+        }
+        out["stacks"] = std::move(stacks);
+
+        out["birds"] = Birds(engine, px);
+    }
+    out["labels"] = Labels(engine, px, drawer);
+
+    auto shown = [](const engine::Ref<engine::GameObject>& o) { return Drawn(o.get()); };
+    out["panels"] = {{"win", ui && shown(ui->winPanelOb)},
+                     {"rate", ui && shown(ui->ratePop)},
+                     {"settings", ui && shown(ui->settingPanelOb)},
+                     {"loading", gm && gm->loading && Drawn(gm->loading.get())}};
+    return out;
+}

@@ -1,0 +1,503 @@
+// The desktop game's screenshots, looked at the way a player would first
+// look at them: the game runs as a separate process on its own Xvfb server
+// (started here with -displayfd, so parallel tests never race for a display
+// number), draws offscreen through the GLES2 renderer and writes a PNG and a
+// report of what the frame shows (app/FrameReport.h). The checks compare
+// the pixels with the report: branches where branches are, each bird in its
+// skin's colour, fog over the covered birds, labels drawn, and a picture
+// that is not one flat colour. The PNGs stay in the build tree under
+// screenshots/ for a person to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/SpriteAtlas.h"
+#include "game/art/GameArt.h"
+#include "game/art/Palette.h"
+#include "game/scenes/SpriteNames.h"
+#include "game/tools/LevelSolver.h"
+#include "tests/app/ChildProcess.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#ifdef PERCH_APP_HAS_DESKTOP
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+Rgb FromHex(unsigned hex) {
+    return {float((hex >> 16) & 0xFF), float((hex >> 8) & 0xFF), float(hex & 0xFF)};
+}
+
+float Distance(Rgb a, Rgb b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                     (a.b - b.b) * (a.b - b.b));
+}
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+        return {float(p[0]), float(p[1]), float(p[2])};
+    }
+};
+
+bool ReadPng(const fs::path& file, Png& out) {
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &out.width, &out.height, &channels, 3);
+    if (!data) return false;
+    out.rgb.assign(data, data + size_t(out.width) * size_t(out.height) * 3);
+    stbi_image_free(data);
+    return true;
+}
+
+// The share of pixels within `tolerance` of `colour`, over a disc or a box.
+float ShareInDisc(const Png& png, float cx, float cy, float r, Rgb colour, float tolerance) {
+    int near = 0, all = 0;
+    for (int y = int(cy - r); y <= int(cy + r); ++y)
+        for (int x = int(cx - r); x <= int(cx + r); ++x) {
+            if (x < 0 || y < 0 || x >= png.width || y >= png.height) continue;
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > r * r) continue;
+            ++all;
+            if (Distance(png.at(x, y), colour) <= tolerance) ++near;
+        }
+    return all ? float(near) / float(all) : 0;
+}
+
+int CountInBox(const Png& png, const json& bounds, Rgb colour, float tolerance, bool near) {
+    const int x0 = std::max(0, int(bounds[0].get<float>())),
+              y0 = std::max(0, int(bounds[1].get<float>()));
+    const int x1 = std::min(png.width, int(bounds[2].get<float>())),
+              y1 = std::min(png.height, int(bounds[3].get<float>()));
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if ((Distance(png.at(x, y), colour) <= tolerance) == near) ++n;
+    return n;
+}
+
+// A sprite as it is painted: the mean colour of its opaque texels and the
+// share of its rectangle they cover.
+struct SpriteLook {
+    Rgb mean;
+    float coverage = 0;
+    float aspect = 1;  // width / height
+};
+
+const game::art::GameArt& Art() {
+    static const std::unique_ptr<game::art::GameArt> art = game::art::BuildGameArt();
+    return *art;
+}
+
+SpriteLook LookOf(const std::string& sprite) {
+    const engine::SpriteAtlas& atlas = Art().atlas;
+    const int id = atlas.Find(sprite);
+    if (id == engine::SpriteAtlas::kNone) return {};
+    const engine::SpriteFrame& f = atlas.frame(id);
+    const engine::Bitmap& page = atlas.pages()[size_t(f.page)];
+    const int x0 = int(f.u0 * float(page.width)), x1 = int(f.u1 * float(page.width));
+    const int y0 = int(f.v0 * float(page.height)), y1 = int(f.v1 * float(page.height));
+    double r = 0, g = 0, b = 0;
+    int opaque = 0, all = 0;
+    for (int y = std::min(y0, y1); y < std::max(y0, y1); ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = page.at(x, y);
+            ++all;
+            if (p[3] < 200) continue;
+            ++opaque;  // premultiplied, so nearly opaque texels are nearly their colour
+            r += p[0], g += p[1], b += p[2];
+        }
+    if (!opaque) return {};
+    return {{float(r / opaque), float(g / opaque), float(b / opaque)},
+            float(opaque) / float(all),
+            float(x1 - x0) / float(std::max(1, std::abs(y1 - y0)))};
+}
+
+// One Xvfb server for the test, on a display number it picks itself.
+class Display {
+public:
+    Display() {
+        std::string line;
+        if (!server_.started() || !server_.ReadLine(line, 20000) || line.empty()) return;
+        name_ = ":" + line;
+        setenv("DISPLAY", name_.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver and the X libraries keep allocations to the end and
+        // unload before the leak check runs, so their reports cannot be told
+        // from ours: the game under GL checks memory errors and undefined
+        // behaviour, and the headless tests check the same game for leaks.
+        const char* old = std::getenv("ASAN_OPTIONS");
+        const std::string options = (old && *old ? std::string(old) + ":" : "") + "detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
+    }
+    const std::string& name() const {
+        return name_;
+    }
+
+private:
+    ChildProcess server_{{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "640x1024x24",
+                          "-nolisten", "tcp", "-noreset"}};
+    std::string name_;
+};
+
+struct Size {
+    int width, height;
+};
+
+struct Shot {
+    Png png;
+    json report;
+    std::string log;
+};
+
+fs::path ShotDir() {
+    const fs::path dir = fs::path(PERCH_TEST_TMP).parent_path() / "screenshots";
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string SizeName(Size s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+// Runs the game to write `name`.png and its report; false with the reason in `error`.
+bool TakeShot(const std::string& name, Size size, std::vector<std::string> extra, Shot& out,
+              std::string& error) {
+    const fs::path png = ShotDir() / (name + "_" + SizeName(size) + ".png");
+    const fs::path report = ShotDir() / (name + "_" + SizeName(size) + ".json");
+    const fs::path data = fs::path(PERCH_TEST_TMP) / ("shot_" + name + "_" + SizeName(size));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::remove(png);
+    fs::remove(report);
+    std::vector<std::string> argv = {PERCH_APP,      "--screenshot",  png.string(),
+                                     "--report",     report.string(), "--size",
+                                     SizeName(size), "--data-dir",    data.string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    // The game writes its summary on stderr; the child's stdout is a pipe.
+    ChildProcess game(argv);
+    if (!game.started()) {
+        error = "cannot start " + std::string(PERCH_APP);
+        return false;
+    }
+    const int code = game.Wait(180000);
+    if (code != 0) {
+        error = "the game exited with " + std::to_string(code) + " writing " + png.string();
+        return false;
+    }
+    if (!ReadPng(png, out.png)) {
+        error = "no readable PNG at " + png.string();
+        return false;
+    }
+    std::ifstream in(report);
+    out.report = json::parse(in, nullptr, false);
+    if (out.report.is_discarded()) {
+        error = "no readable report at " + report.string();
+        return false;
+    }
+    return true;
+}
+
+// --- the checks, each adding what it found wrong to `problems` ---
+
+void CheckNotBlank(const Png& png, std::vector<std::string>& problems) {
+    std::map<unsigned, int> counts;  // colours at four bits a channel
+    for (int y = 0; y < png.height; y += 2)
+        for (int x = 0; x < png.width; x += 2) {
+            const Rgb c = png.at(x, y);
+            counts[(unsigned(c.r) >> 4) << 8 | (unsigned(c.g) >> 4) << 4 | (unsigned(c.b) >> 4)]++;
+        }
+    int most = 0, all = 0;
+    for (const auto& [colour, n] : counts) {
+        most = std::max(most, n);
+        all += n;
+    }
+    if (counts.size() < 200)
+        problems.push_back("only " + std::to_string(counts.size()) + " distinct colours");
+    if (most > all / 2)
+        problems.push_back("one colour fills " + std::to_string(100 * most / all) +
+                           "% of the frame");
+}
+
+void CheckBranches(const Shot& s, std::vector<std::string>& problems) {
+    const json& stacks = s.report["stacks"];
+    if (stacks.empty()) problems.push_back("no branch in play");
+    for (const json& st : stacks) {
+        const SpriteLook look = LookOf(st.value("sprite", ""));
+        if (look.coverage <= 0) {
+            problems.push_back("branch " + st["index"].dump() + " has no painted sprite");
+            continue;
+        }
+        // Branches keep their sprite's aspect inside their rectangle.
+        const json& b = st["bounds"];
+        const float w = b[2].get<float>() - b[0].get<float>(),
+                    h = b[3].get<float>() - b[1].get<float>();
+        const float fill = w / h > look.aspect ? h * look.aspect / w : w / look.aspect / h;
+        const float expected = look.coverage * fill * w * h;
+        int bark = CountInBox(s.png, b, look.mean, 45, true);
+        // The clouds over fogged birds hide most of their branch: there the
+        // fog's colour stands for the bark it covers.
+        if (st.value("fogged", 0) > 0)
+            bark += CountInBox(s.png, b, LookOf(std::string(game::sprites::kFog)).mean, 30, true);
+        // The bark's shading spreads around its mean colour, and the birds'
+        // feet, tails and fog stand over it: a tenth of the painted area in that
+        // colour means the branch is there.
+        if (float(bark) < 0.1f * expected)
+            problems.push_back("branch " + st["index"].dump() + ": " + std::to_string(bark) +
+                               " pixels in its colour where about " +
+                               std::to_string(int(expected)) + " are painted");
+    }
+}
+
+// Birds in full view (on the screen, nothing drawn over their body) must
+// show their skin's colour; fogged ones the fog's instead.
+int CheckBirds(const Shot& s, bool wantFlying, std::vector<std::string>& problems) {
+    const SpriteLook fog = LookOf(std::string(game::sprites::kFog));
+    int checked = 0;
+    for (const json& b : s.report["birds"]) {
+        const float x = b["x"], y = b["y"], r = b["radius"];
+        if (x - r < 0 || y - r < 0 || x + r > float(s.png.width) || y + r > float(s.png.height))
+            continue;
+        if (!b["coveredBy"].is_null() || (wantFlying && !b["flying"].get<bool>())) continue;
+        const int type = b["type"];
+        const Rgb skin = FromHex(game::art::kBirdBody[size_t(type)]);
+        const std::string where = b["skin"].get<std::string>() + " at (" + std::to_string(int(x)) +
+                                  ", " + std::to_string(int(y)) + ")";
+        if (b["fog"].get<bool>()) {
+            const float share = ShareInDisc(s.png, x, y, r, fog.mean, 40);
+            if (share < 0.5f)
+                problems.push_back(where + " is under fog but only " +
+                                   std::to_string(int(100 * share)) + "% of it is fog");
+            if (Distance(skin, fog.mean) > 80 && ShareInDisc(s.png, x, y, r, skin, 40) > 0.05f)
+                problems.push_back(where + " shows its colour through the fog");
+        } else {
+            const float share = ShareInDisc(s.png, x, y, r, skin, 50);
+            if (share < 0.3f)
+                problems.push_back(where + ": only " + std::to_string(int(100 * share)) +
+                                   "% of its body in its skin's colour");
+        }
+        ++checked;
+    }
+    return checked;
+}
+
+void CheckLabels(const Shot& s, std::vector<std::string>& problems) {
+    for (const json& l : s.report["labels"]) {
+        if (!l["coveredBy"].is_null()) continue;
+        const json& c = l["color"];
+        if (c[3].get<float>() < 0.9f) continue;
+        const Rgb ink{255 * c[0].get<float>(), 255 * c[1].get<float>(), 255 * c[2].get<float>()};
+        const float height = l["bounds"][3].get<float>() - l["bounds"][1].get<float>();
+        // Strokes of the label's colour and something else around them.
+        const int inked = CountInBox(s.png, l["ink"], ink, 60, true);
+        const int rest = CountInBox(s.png, l["ink"], ink, 60, false);
+        const int needed = int(0.5f * height);
+        if (inked < needed || rest < needed)
+            problems.push_back("label \"" + l["text"].get<std::string>() + "\" (" +
+                               l["path"].get<std::string>() + "): " + std::to_string(inked) +
+                               " pixels of its colour, " + std::to_string(rest) + " others");
+    }
+}
+
+// The level label in the top bar: shown, with the level the player is on, and
+// nothing drawn over it.
+void CheckLevelLabel(const Shot& s, std::vector<std::string>& problems) {
+    const std::string want = "LEVEL " + std::to_string(s.report["level"].get<int>() + 1);
+    for (const json& l : s.report["labels"])
+        if (l["path"] == "Canvas/MainPanel/TopBar/TxtLevel") {
+            if (l["text"] != want) problems.push_back("level label says " + l["text"].dump());
+            if (!l["coveredBy"].is_null())
+                problems.push_back("level label \"" + l["text"].get<std::string>() +
+                                   "\" is under " + l["coveredBy"].get<std::string>());
+            return;
+        }
+    problems.push_back("no level label drawn");
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += "\n  " + l;
+    return out;
+}
+
+constexpr Size kSizes[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}};
+
+// The fourth bird's entry flights are under way by this frame on a full board.
+constexpr int kFlightFrame = 170;
+// Every bird has landed by then.
+constexpr int kSettledFrame = 300;
+// Level indices: the first level, a fog level, a level of twelve branches.
+constexpr int kFirstLevel = 0, kFogLevel = 9, kTwelveBranches = 135;
+
+class ScreenshotTest : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        if (!fs::exists("/usr/bin/Xvfb"))
+            GTEST_FAIL() << "Xvfb is not installed; scripts/setup installs it (package xvfb)";
+        display_ = std::make_unique<Display>();
+        ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+    }
+    Shot Take(const std::string& name, std::vector<std::string> args) {
+        Shot s;
+        std::string error;
+        EXPECT_TRUE(TakeShot(name, GetParam(), std::move(args), s, error)) << error;
+        return s;
+    }
+    static std::vector<std::string> Frames(int level, int frames) {
+        return {"--level", std::to_string(level), "--frames", std::to_string(frames)};
+    }
+    // A tap at the centre of a branch's bounds, in the design units --tap takes.
+    std::string TapOn(const json& stack, int frame) const {
+        const json& b = stack["bounds"];
+        const float x =
+            (b[0].get<float>() + b[2].get<float>()) / 2 * 1080.0f / float(GetParam().width);
+        const float y =
+            (b[1].get<float>() + b[3].get<float>()) / 2 * 1920.0f / float(GetParam().height);
+        return std::to_string(frame) + ":" + std::to_string(int(x)) + "," + std::to_string(int(y));
+    }
+
+    std::unique_ptr<Display> display_;
+};
+
+TEST_P(ScreenshotTest, FirstLevelShowsItsBoardBirdsAndLabels) {
+    const Shot s = Take("level1", Frames(kFirstLevel, kSettledFrame));
+    if (HasFailure()) return;
+    std::vector<std::string> problems;
+    EXPECT_EQ(s.report["stacks"].size(), 4u);
+    CheckNotBlank(s.png, problems);
+    CheckBranches(s, problems);
+    EXPECT_EQ(CheckBirds(s, false, problems), 8) << "every bird of the first level in full view";
+    CheckLabels(s, problems);
+    CheckLevelLabel(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_P(ScreenshotTest, TwelveBranchesWithARunSelected) {
+    const Shot settled = Take("twelve", Frames(kTwelveBranches, kSettledFrame));
+    if (HasFailure()) return;
+    ASSERT_EQ(settled.report["stacks"].size(), 12u);
+    const json& first = settled.report["stacks"][0];
+    ASSERT_FALSE(first["types"].empty());
+    std::vector<std::string> args = Frames(kTwelveBranches, kSettledFrame + 20);
+    args.insert(args.end(), {"--tap", TapOn(first, kSettledFrame)});
+    const Shot s = Take("twelve_selected", args);
+    if (HasFailure()) return;
+    EXPECT_GT(s.report["selected"].get<int>(), 0) << "the tap on the first branch selects its run";
+    EXPECT_TRUE(s.report["stacks"][0]["selected"].get<bool>());
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    CheckBranches(s, problems);
+    // The selected birds hop in place; the others stand still.
+    EXPECT_GE(CheckBirds(s, false, problems), 30) << "most of the 40 birds in full view";
+    CheckLabels(s, problems);
+    CheckLevelLabel(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_P(ScreenshotTest, FogLevelHidesTheCoveredBirds) {
+    const Shot s = Take("fog", Frames(kFogLevel, kSettledFrame));
+    if (HasFailure()) return;
+    EXPECT_EQ(s.report["mode"], "Fog");
+    int fogged = 0;
+    for (const json& b : s.report["birds"]) fogged += b["fog"].get<bool>();
+    EXPECT_GT(fogged, 0);
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    CheckBranches(s, problems);
+    EXPECT_GT(CheckBirds(s, false, problems), fogged / 2);
+    CheckLabels(s, problems);
+    CheckLevelLabel(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_P(ScreenshotTest, BirdsInFlightWearTheirSkins) {
+    const Shot s = Take("flight", Frames(kTwelveBranches, kFlightFrame));
+    if (HasFailure()) return;
+    int flying = 0;
+    for (const json& b : s.report["birds"]) flying += b["flying"].get<bool>();
+    EXPECT_GE(flying, 10);
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    CheckBranches(s, problems);
+    EXPECT_GE(CheckBirds(s, true, problems), 5) << "flying birds in full view";
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// The first level played to its win by taps on the branches, the way a
+// mouse plays it: the solver picks the moves from the board the report shows.
+TEST_P(ScreenshotTest, FirstLevelPlayedToTheWinPanel) {
+    const Shot start = Take("win_start", Frames(kFirstLevel, kSettledFrame));
+    if (HasFailure()) return;
+    std::vector<std::vector<int>> branches;
+    for (const json& st : start.report["stacks"])
+        branches.push_back(st["types"].get<std::vector<int>>());
+    const game::SolveResult plan =
+        game::LevelSolver::Solve(game::LevelBoard(branches, game::PlayRules::Classic));
+    ASSERT_TRUE(plan.solved());
+    // A move a second and a half: pick up, then fly the run over.
+    constexpr int kMoveFrames = 90, kPickFrames = 20;
+    std::vector<std::string> taps;
+    int frame = kSettledFrame;
+    for (const game::LevelMove& m : plan.moves) {
+        taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
+        taps.insert(taps.end(),
+                    {"--tap", TapOn(start.report["stacks"][size_t(m.to)], frame + kPickFrames)});
+        frame += kMoveFrames;
+    }
+    // The last branch flies away, and the win panel opens two seconds after.
+    std::vector<std::string> args = Frames(kFirstLevel, frame + 8 * 60);
+    args.insert(args.end(), taps.begin(), taps.end());
+    const Shot s = Take("win", args);
+    if (HasFailure()) return;
+    EXPECT_TRUE(s.report["panels"]["win"].get<bool>()) << "the win panel is open";
+    for (const json& st : s.report["stacks"]) EXPECT_TRUE(st["types"].empty());
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    int winLabels = 0;
+    for (const json& l : s.report["labels"])
+        winLabels +=
+            l["path"].get<std::string>().starts_with("Canvas/WinPanel") && l["coveredBy"].is_null();
+    EXPECT_GT(winLabels, 0) << "the win panel's labels are drawn";
+    CheckLabels(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenshotTest, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return "S" + SizeName(info.param);
+                         });
+
+}  // namespace
+
+#else
+
+TEST(ScreenshotTest, NeedsTheDesktopBuild) {
+    GTEST_SKIP() << "this build has no desktop window (GLFW or GLESv2 missing), so no screenshots";
+}
+
+#endif
