@@ -21,7 +21,7 @@ namespace {
 using engine::Bitmap;
 using engine::SpriteInfo;
 
-constexpr int kW = 360, kH = 640;  // the design screen, in painting coordinates
+constexpr int kH = 640;  // the design screen's height, in painting coordinates
 // The bitmap: 1440 x 2560 units at a quarter of a pixel each.
 constexpr int kPixelsW = 360, kPixelsH = 640;
 constexpr float kScale = 0.25f;                // pixels per UI unit
