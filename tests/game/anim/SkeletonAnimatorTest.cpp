@@ -50,14 +50,21 @@ TEST_F(SkeletonAnimatorTest, ACompletionRunsUntilTheNameIsSetAgain) {
         "fly1", false, [&] { ++done; }, nullptr);
     Seconds(1);
     EXPECT_EQ(done, 1);
+    // Set again by name, the new callback replaces the old one; other names keep theirs.
+    int other = 0;
     animator->SetAnimation(
-        "fly1", false, [&] { ++done; }, nullptr);
+        "idle1", false, [&] { ++other; }, nullptr);
+    animator->SetAnimation(
+        "fly1", false, [&] { done += 10; }, nullptr);
     Seconds(1);
-    EXPECT_EQ(done, 2);  // kept after firing: the same stored callback ran again
+    EXPECT_EQ(done, 11);
+    view->animationState()->SetAnimation(0, "idle1", false);
+    Seconds(1.5f);
+    EXPECT_EQ(other, 1);
     animator->SetAnimation("fly1", false, nullptr, nullptr);
     Seconds(1);
-    EXPECT_EQ(done, 2);
-    EXPECT_EQ(animator->endCallbacks().size(), 1u);
+    EXPECT_EQ(done, 11);
+    EXPECT_EQ(animator->endCallbacks().size(), 2u);
 }
 
 TEST_F(SkeletonAnimatorTest, ALoopRunsItsCompletionOncePerLoop) {
@@ -135,6 +142,24 @@ TEST_F(SkeletonAnimatorTest, AViewOnAChildIsFoundAndDriven) {
     Seconds(1);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(Playing()->animationName(), "flap");
+}
+
+TEST_F(SkeletonAnimatorTest, AnAnimatorRemovedFromAPlayingViewRunsNothingMore) {
+    Build(true);
+    int done = 0, starts = 0;
+    animator->onEventAction = [&](const engine::EventData&) { ++done; };
+    animator->SetAnimation(
+        "idle1", true, [&] { ++done; }, [&] { ++starts; });
+    engine.StepFrames(1);
+    EXPECT_EQ(starts, 1);
+    engine.Destroy(animator);
+    engine.StepFrames(1);
+    ASSERT_EQ(bird->GetComponent<SkeletonAnimator>(), nullptr);
+    view->animationState()->SetAnimation(0, "flap", true);
+    Seconds(2.5f);  // the view loops on, with starts, completions and events
+    EXPECT_EQ(Playing()->animationName(), "flap");
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(done, 0);
 }
 
 TEST_F(SkeletonAnimatorTest, WithoutAViewEveryCallSaysNullSkeleton) {
