@@ -1,6 +1,8 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -61,6 +63,10 @@ bool ParseWholeNumber(const std::string& text, int& out) {
 }
 
 }  // namespace
+
+int GameManager::AddClamped(long long a, long long b) {
+    return int(std::clamp(a + b, (long long)INT_MIN, (long long)INT_MAX));
+}
 
 int GameManager::indexLevel() const {
     return engine().services().prefs->GetInt(kKeyLevel, 0);
@@ -166,6 +172,14 @@ void GameManager::InitLevel(int level) {
     tut.ShowTxtTut(false, "", false);
     if (tut.handTut) tut.handTut->SetActive(false);
 
+    // Only an edited or damaged store holds such an index; the nearest level is played instead.
+    if (level < 0 || level > kMaxLevelIndex) {
+        const int kept = std::clamp(level, 0, kMaxLevelIndex);
+        engine().services().log->Warning("Level index " + std::to_string(level) +
+                                         " is out of range; playing level " +
+                                         std::to_string(kept + 1) + " instead");
+        level = kept;
+    }
     levelData = LoadLevel(level);
 
     _finish = false;
@@ -319,7 +333,8 @@ void GameManager::LockWhenFinish(bool value) {
 
 void GameManager::NextLevel(bool isSkip) {
     UI().BlockInput(true);
-    indexLevel(indexLevel() + 1);
+    const int current = indexLevel();
+    indexLevel(current < kMaxLevelIndex ? current + 1 : kMaxLevelIndex);
     InitLevel(indexLevel());
     if (!isSkip) Analytics().LogNextLevel();
     Analytics().LogStartLevel();
@@ -413,7 +428,7 @@ void GameManager::Undo() {
     else
         release();  // no bird returns, so no landing would lift the block
 
-    numUndo(numUndo() - 1);
+    numUndo(AddClamped(numUndo(), -1));
     history.pop_back();
     if (numUndo() <= 0) {
         Pressable(btnUndo.get(), false);
@@ -477,7 +492,12 @@ void GameManager::AddStack() {
 
 void GameManager::PlusCoin(int value) {
     engine::IPreferenceStore& prefs = *engine().services().prefs;
-    const int balance = prefs.GetInt(kKeyCoin, 0) + value;
+    const int before = prefs.GetInt(kKeyCoin, 0);
+    const int balance = AddClamped(before, value);
+    if ((long long)balance != (long long)before + value)
+        engine().services().log->Warning(
+            "The coin balance " + std::to_string(before) + " plus " + std::to_string(value) +
+            " is beyond what it can hold; it stays at " + std::to_string(balance));
     prefs.SetInt(kKeyCoin, balance);
     Log("add coin : " + std::to_string(balance));
 }
@@ -514,7 +534,7 @@ void GameManager::GetCoinX2Reward() {
             const Vec3 p = gm->btnX2Reward->transform()->position();
             from = {p.x, p.y};
         }
-        UI().CoinFly(from, balance - coinEarn, balance);
+        UI().CoinFly(from, AddClamped(balance, -(long long)coinEarn), balance);
     });
 }
 
@@ -525,7 +545,7 @@ void GameManager::GetCoinWatchAds() {
         GameManager* gm = self.get();
         if (!gm) return;
         const int balance = gm->engine().services().prefs->GetInt(kKeyCoin, 0);
-        UI().CoinFly({0, 0}, balance - gm->_coinWatchAds, balance);
+        UI().CoinFly({0, 0}, AddClamped(balance, -(long long)gm->_coinWatchAds), balance);
     });
 }
 

@@ -43,6 +43,12 @@ public:
     static constexpr float kSmallBoardExtraSpace = 70.0f;
     static constexpr float kStartDelay = 1.0f;
     static constexpr float kWinDelay = 2.0f;
+    // The highest level index the game counts to: the level shown (index + 1) must fit an int.
+    static constexpr int kMaxLevelIndex = 2147483646;
+
+    // a + b held at the ends of the int range (both are int values): an edited or damaged store
+    // can hold any int, and the balance and the undo stock never wrap around.
+    static int AddClamped(long long a, long long b);
 
     void Awake() override;
     void Start() override;

@@ -53,7 +53,7 @@ void UIController::ShowWin() {
     const int before = engine().services().prefs->GetInt(GameManager::kKeyCoin, 0);
     engine::Vec2 from{0, 0};
     if (ImgCoin) from = {ImgCoin->position().x, ImgCoin->position().y};
-    CoinFly(from, before, before + gm.coinReward());
+    CoinFly(from, before, GameManager::AddClamped(before, gm.coinReward()));
     gm.PlusCoin(gm.coinReward());
     Singleton<ShopController>::Instance()->SetTextCoinTotal();
     engine::Ref<UIController> self(this);

@@ -73,6 +73,9 @@ TEST(CompletionTest, TimesFromLandingToFlyAwayUnlockAndWin) {
         EXPECT_GE(f, 29);
         EXPECT_LE(f, 49);
     }
+    // Each bird draws its own delay: they do not leave together.
+    EXPECT_LT(*std::min_element(left.begin(), left.end()),
+              *std::max_element(left.begin(), left.end()));
     EXPECT_EQ(winAt, *std::min_element(left.begin(), left.end()));
     EXPECT_TRUE(game.ui().inputBlocked());
 

@@ -1,6 +1,7 @@
 // Start-up, level setup and the level-wide operations of GameManager.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -162,7 +163,12 @@ class CheatLevelTest : public ::testing::TestWithParam<CheatCase> {};
 TEST_P(CheatLevelTest, DeveloperJumpTakesOnlyShippedLevelNumbers) {
     const CheatCase& c = GetParam();
     GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, LevelJson(4, {1, 0, 0, 0, 1, 1, 1, 0}));
     game.Start();
+    game.TapStack(1);
+    game.TapStack(2);  // a move in the level being played
+    ASSERT_EQ(game.gm().history.size(), 1u);
+    const size_t mark = game.log().NextIndex();
     game.Tap(game::paths::kBtnSettings);
     game.Tap(game::paths::kBtnDeveloper);
     ASSERT_TRUE(game.Shown(game::paths::kDevMenu));
@@ -175,6 +181,19 @@ TEST_P(CheatLevelTest, DeveloperJumpTakesOnlyShippedLevelNumbers) {
     EXPECT_EQ(game.gm().indexLevel(), c.level);
     EXPECT_EQ(game.engine().Find(game::paths::kLevelLabel)->GetComponent<engine::Text>()->text(),
               "LEVEL " + std::to_string(c.level + 1));
+    const bool jumped = c.level != kLevel;
+    // A jump sets the level up afresh from its own file; any other text leaves the level as it is.
+    EXPECT_EQ(game.gm().history.size(), jumped ? 0u : 1u);
+    if (jumped) {
+        const game::LevelData& dealt = game.gm().currentLevel();
+        EXPECT_EQ(BoardTypes(game),
+                  std::vector<int>(dealt.birdType.begin(),
+                                   dealt.birdType.begin() + 4 * (dealt.numStack - 2)));
+    } else {
+        EXPECT_EQ(game.Types(2), std::vector<int>{0});
+    }
+    for (const auto& line : game.log().Lines(mark))
+        EXPECT_EQ(line.text.find("cannot be played"), std::string::npos) << line.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CheatLevelTest,
@@ -244,6 +263,70 @@ TEST(GameManagerTest, PlusCoinTakesNegativeAmounts) {
     game.gm().PlusCoin(20);  // an absent balance counts as 0
     EXPECT_EQ(game.prefs().GetInt("coin"), 20);
 }
+
+// An edited or damaged store can hold any int; the counters stay at their ends instead of
+// wrapping around.
+TEST(GameManagerTest, BalanceAndUndoStockStayAtTheEndsOfTheirRange) {
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1}));
+    game.prefs().SetInt("coin", INT_MAX);
+    game.prefs().SetInt("numUndo", INT_MIN);
+    game.Start();
+    game::GameManager& gm = game.gm();
+    game.TapStack(0);
+    game.TapStack(2);
+    game.Seconds(5);  // flown away, buttons open again: the free undo of an empty stock
+    ASSERT_TRUE(gm.btnUndo->interactable());
+    game.Tap(*gm.btnUndo);
+    EXPECT_EQ(game.Types(0), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(gm.numUndo(), INT_MIN);
+    EXPECT_EQ(gm.txtNumUndo->text(), std::to_string(INT_MIN));
+    game.Seconds(3);
+    // The level is won by taps; the win pays onto a full balance.
+    for (auto [from, to] : std::vector<std::pair<int, int>>{{0, 2}, {1, 3}}) {
+        game.TapStack(from);
+        game.TapStack(to);
+        game.Seconds(1);
+    }
+    ASSERT_GT(game.StepUntil([&] { return game.Shown(game::paths::kWinPanel); }, 6), 0);
+    EXPECT_EQ(game.prefs().GetInt("coin"), INT_MAX);
+    EXPECT_TRUE(game.log().Contains("add coin : " + std::to_string(INT_MAX)));
+    EXPECT_TRUE(game.log().Contains("is beyond what it can hold"));
+    ASSERT_FALSE(game.ui().coinFlights().empty());
+    EXPECT_EQ(game.ui().coinFlights().back().to, INT_MAX);
+    game.prefs().SetInt("coin", INT_MIN + 10);
+    gm.PlusCoin(-50);
+    EXPECT_EQ(game.prefs().GetInt("coin"), INT_MIN);
+}
+
+struct StoredLevelCase {
+    const char* name;
+    int stored;
+    int played;  // the index set up
+};
+
+class StoredLevelTest : public ::testing::TestWithParam<StoredLevelCase> {};
+
+TEST_P(StoredLevelTest, IndexOutsideTheGamesRangePlaysTheNearestLevel) {
+    const StoredLevelCase& c = GetParam();
+    GameFixture game;
+    game.prefs().SetInt("level", c.stored);
+    game.Start();
+    EXPECT_EQ(game.gm().indexLevel(), c.played);
+    EXPECT_TRUE(
+        game.log().Contains("Level index " + std::to_string(c.stored) + " is out of range"));
+    EXPECT_EQ(game.engine().Find(game::paths::kLevelLabel)->GetComponent<engine::Text>()->text(),
+              "LEVEL " + std::to_string(c.played + 1));
+    EXPECT_EQ(game.Events().back(), "start_level" + std::to_string(c.played + 1));
+    game.gm().NextLevel(false);  // the level after the last one the game counts is itself
+    EXPECT_EQ(game.gm().indexLevel(), std::min(c.played + 1, game::GameManager::kMaxLevelIndex));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredLevelTest,
+                         ::testing::Values(StoredLevelCase{"Negative", -7, 0},
+                                           StoredLevelCase{"Largest", INT_MAX,
+                                                           game::GameManager::kMaxLevelIndex}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameManagerTest, DoubledRewardPaysTheOfferAndShowsContinueLater) {
     GameFixture game(AtLevel(kLevel));

@@ -68,6 +68,59 @@ TEST(GameSceneTest, BranchButtonsAreReachedThroughTheBoard) {
     EXPECT_EQ(hit->gameObject(), game.engine().Find(game::paths::kInputBlock));
 }
 
+// The developer's level jump sits in its own menu behind the settings: nothing a player taps
+// while playing reaches it, and closing it leaves the level as it was.
+TEST(GameSceneTest, LevelJumpIsOnlyBehindTheSettingsDeveloperButton) {
+    constexpr int kLevel = 6;  // no tutorial here or on the next level
+    GameFixtureOptions options;
+    options.scene.startLevel = kLevel;
+    GameFixture game(options);
+    game.SetLevel(kLevel, perch_test::LevelJson(3, {0, 0, 0, 0}));
+    game.Start();
+    engine::Engine& engine = game.engine();
+    engine::GameObject* devMenu = engine.Find(game::paths::kDevMenu);
+    auto inDevMenu = [&](const char* path) {
+        engine::Graphic* hit =
+            engine.eventSystem().Raycast(GameFixture::Centre(*engine.Find(path)->transform()));
+        for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == devMenu) return true;
+        return false;
+    };
+    auto jumpReachable = [&] {
+        return inDevMenu(game::paths::kTxtLevelCheat) || inDevMenu(game::paths::kBtnCheat);
+    };
+    EXPECT_FALSE(game.Shown(game::paths::kDevMenu));
+    EXPECT_FALSE(jumpReachable());
+    // A level played, won and continued never brings it up.
+    game.TapStack(0);
+    game.TapStack(1);
+    ASSERT_GT(game.StepUntil([&] { return game.Shown(game::paths::kBtnContinue); }, 8), 0);
+    EXPECT_FALSE(jumpReachable());
+    game.Tap(game::paths::kBtnContinue);
+    game.Seconds(5);
+    ASSERT_EQ(game.gm().indexLevel(), kLevel + 1);
+    EXPECT_FALSE(jumpReachable());
+    // The settings alone do not show it; their developer button does.
+    game.Tap(game::paths::kBtnSettings);
+    ASSERT_TRUE(game.Shown(game::paths::kSettingPanel));
+    EXPECT_FALSE(jumpReachable());
+    game.Tap(game::paths::kBtnCloseSetting);
+    EXPECT_FALSE(game.Shown(game::paths::kSettingPanel));
+    EXPECT_FALSE(game.Shown(game::paths::kDevMenu));
+    game.Tap(game::paths::kBtnSettings);
+    game.Tap(game::paths::kBtnDeveloper);
+    EXPECT_FALSE(game.Shown(game::paths::kSettingPanel));
+    EXPECT_TRUE(jumpReachable());
+    // While it is open the board takes no taps.
+    game.TapStack(0);
+    EXPECT_FALSE(game.gm().Choosed());
+    game.Tap(game::paths::kBtnCloseDev);
+    EXPECT_FALSE(game.Shown(game::paths::kDevMenu));
+    EXPECT_EQ(game.gm().indexLevel(), kLevel + 1);
+    game.TapStack(0);
+    EXPECT_TRUE(game.gm().Choosed());
+}
+
 TEST(GameSceneTest, FirstLevelWonThenNextLevelIsWhereTheNextRunStarts) {
     perch_test::TempFolder folder;
     GameFixtureOptions options;
