@@ -61,6 +61,29 @@ TEST(GameManagerTest, FreshStartStoresDefaultsAndSetsUpLevelOneASecondLater) {
     EXPECT_FALSE(game.Shown(game::paths::kLoading));
 }
 
+TEST(GameManagerTest, AReturningPlayersStoredValuesAreKept) {
+    GameFixture game;
+    engine::IPreferenceStore& prefs = game.prefs();
+    prefs.SetInt("level", 8);
+    prefs.SetInt("numUndo", 2);
+    prefs.SetInt("coin", 35);
+    prefs.SetInt("Rated", 4);
+    prefs.SetString("BackGround_006", "unselect");
+    prefs.SetString("BackGround_002", "selected");
+    prefs.SetString("Stack_001", "unselect");
+    prefs.SetString("Stack_003", "selected");
+    game.Start();
+    EXPECT_EQ(game.gm().indexLevel(), 8);
+    EXPECT_EQ(game.engine().Find(game::paths::kLevelLabel)->GetComponent<engine::Text>()->text(),
+              "LEVEL 9");
+    EXPECT_EQ(game.gm().txtNumUndo->text(), "2");
+    EXPECT_EQ(prefs.GetInt("coin"), 35);
+    EXPECT_EQ(prefs.GetInt("Rated"), 4);
+    EXPECT_EQ(prefs.GetString("BackGround_006"), "unselect");
+    EXPECT_EQ(prefs.GetString("Stack_001"), "unselect");
+    EXPECT_EQ(game.gm().numAddStack, 0);  // only the first two levels start with an extra branch
+}
+
 TEST(GameManagerTest, TapsBeforeTheSetupAreSwallowed) {
     GameFixture game(AtLevel(kLevel));
     game.SetLevel(kLevel, LevelJson(4, {0, 1, 0, 1, 1, 0, 1, 0}));
