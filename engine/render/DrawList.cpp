@@ -21,6 +21,13 @@ void DrawList::AddQuad(int texture, const DrawVertex (&corners)[4], const Rect* 
     vertices.insert(vertices.end(), corners, corners + 4);
 }
 
+int DrawList::drawCalls() const {
+    int calls = 0;
+    for (const DrawBatch& b : batches)
+        calls += (b.quadCount + kMaxQuadsPerCall - 1) / kMaxQuadsPerCall;
+    return calls;
+}
+
 std::uint32_t DrawList::Pack(Color c) {
     auto byte = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     const float a = std::clamp(c.a, 0.0f, 1.0f);

@@ -39,6 +39,10 @@ struct DrawView {
 
 class DrawList {
 public:
+    // One draw call draws at most this many quads (16-bit indices reach
+    // 65536 vertices); a longer batch takes more calls.
+    static constexpr int kMaxQuadsPerCall = 16384;
+
     DrawView view;
     std::vector<DrawVertex> vertices;  // four per quad
     std::vector<DrawBatch> batches;
@@ -51,7 +55,8 @@ public:
     // triangle repeats its last corner).
     void AddQuad(int texture, const DrawVertex (&corners)[4], const Rect* clip = nullptr);
     int quadCount() const { return int(vertices.size() / 4); }
-    int drawCalls() const { return int(batches.size()); }
+    // The draw calls the GL renderer issues for the list.
+    int drawCalls() const;
 
     static std::uint32_t Pack(Color c);  // premultiplies
 };

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-constexpr int kQuadsPerChunk = 16384;  // 16-bit indices reach 65536 vertices
+constexpr int kQuadsPerChunk = DrawList::kMaxQuadsPerCall;
 
 const char* kVertex = R"(
 attribute vec2 a_pos;
