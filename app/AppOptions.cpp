@@ -70,6 +70,12 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 error = "--frames takes a count of 1 or more";
                 return std::nullopt;
             }
+        } else if (a == "--quit-after") {
+            if (!number(o.quitAfter)) return std::nullopt;
+            if (o.quitAfter < 1) {
+                error = "--quit-after takes a count of 1 or more frames";
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const size_t x = v.find('x');
@@ -104,8 +110,10 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         error = "--control and --bot cannot run together";
         return std::nullopt;
     }
-    if (!o.report.empty() && o.screenshot.empty()) {
-        error = "--report describes a screenshot: give --screenshot FILE too";
+    if (!o.report.empty() && o.screenshot.empty() && o.quitAfter == 0) {
+        error =
+            "--report describes a screenshot or the last frame: give --screenshot FILE or "
+            "--quit-after N too";
         return std::nullopt;
     }
     if (o.botFrom < 0 || o.botTo < o.botFrom) {

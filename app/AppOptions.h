@@ -19,8 +19,10 @@ struct AppOptions {
     uint64_t seed = 1;         // the one random generator's seed
     std::optional<int> level;  // developer start: this level index, as if it were stored
     std::string screenshot;    // write a PNG of the frame after `frames` frames, then quit
-    std::string report;        // with --screenshot: a JSON of what the frame shows (FrameReport.h)
+    std::string report;        // with --screenshot or --quit-after: a JSON of what the frame shows
+                               // (FrameReport.h)
     int frames = 1;
+    int quitAfter = 0;  // the window: quit after this many frames drawn (0: when it is closed)
     std::vector<ScriptedTap> taps;  // --tap FRAME:X,Y (with --screenshot)
     int width = 540, height = 960;  // window size in pixels
     bool headless = false;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/FrameReport.h"
+#include "app/LevelBot.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/glfw/GlfwWindow.h"
@@ -43,6 +44,37 @@ engine::Vec3 ToWorld(engine::Engine& engine, engine::Camera* cam, engine::Vec2 p
             (0.5f - pixel.y / float(engine.screenHeight())) * h, 0};
 }
 
+// A pointer sample in framebuffer pixels to the event system: the mouse's
+// way in, which the scripted taps take as well.
+void Deliver(engine::Engine& engine, engine::Camera* cam, const engine::PointerSample& p) {
+    const engine::Vec3 world = ToWorld(engine, cam, {p.x, p.y});
+    switch (p.kind) {
+        case engine::PointerSample::Kind::Down:
+            engine.eventSystem().PointerDown(world);
+            break;
+        case engine::PointerSample::Kind::Move:
+            engine.eventSystem().PointerMove(world);
+            break;
+        case engine::PointerSample::Kind::Up:
+            engine.eventSystem().PointerUp(world);
+            break;
+    }
+}
+
+bool WriteReport(const std::string& file, const nlohmann::json& report) {
+    const std::string text = report.dump(1);
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) std::fprintf(stderr, "perch: cannot write the report %s\n", file.c_str());
+    return written;
+}
+
+void PrintPeakMemory() {
+    std::fprintf(stderr, "perch: peak memory (VmHWM) %.1f MiB\n",
+                 double(LevelBot::StatusKiB("VmHWM")) / 1024.0);
+}
+
 void PrintNoDisplayHelp(const std::string& error) {
     std::fprintf(stderr,
                  "perch: %s\n"
@@ -77,6 +109,7 @@ int RunDesktop(const AppOptions& options) {
     const std::unique_ptr<game::art::GameArt> art = game::art::BuildGameArt();
     if (!art->problems.empty()) std::fprintf(stderr, "perch: art: %s\n", art->problems.c_str());
     renderer.Upload(art->atlas);
+    art->atlas.DropPixels();  // the textures hold them now
 
     engine::DesktopServicesOptions so;
     if (!options.dataDir.empty()) so.dataFolder = options.dataDir;
@@ -106,9 +139,11 @@ int RunDesktop(const AppOptions& options) {
         for (int frame = 0; frame < options.frames; ++frame) {
             for (const ScriptedTap& tap : options.taps)
                 if (tap.frame == frame) {
-                    const engine::Vec2 px{tap.x * float(shotW) / kDesignWidth,
-                                          tap.y * float(shotH) / kDesignHeight};
-                    engine.eventSystem().Tap(ToWorld(engine, SceneCamera(engine, camera), px));
+                    const float x = tap.x * float(shotW) / kDesignWidth,
+                                y = tap.y * float(shotH) / kDesignHeight;
+                    for (auto kind :
+                         {engine::PointerSample::Kind::Down, engine::PointerSample::Kind::Up})
+                        Deliver(engine, SceneCamera(engine, camera), {kind, x, y});
                 }
             engine.Step(1.0f / 60.0f);
         }
@@ -125,14 +160,7 @@ int RunDesktop(const AppOptions& options) {
             nlohmann::json report = DescribeFrame(engine, drawer, list.view);
             report["drawCalls"] = renderer.drawCallsLastFrame();
             report["quads"] = list.quadCount();
-            const std::string text = report.dump(1);
-            std::FILE* f = std::fopen(options.report.c_str(), "wb");
-            bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-            if (f && std::fclose(f) != 0) written = false;
-            if (!written) {
-                std::fprintf(stderr, "perch: cannot write the report %s\n", options.report.c_str());
-                return 1;
-            }
+            if (!WriteReport(options.report, report)) return 1;
         }
         std::fprintf(
             stderr,
@@ -143,10 +171,12 @@ int RunDesktop(const AppOptions& options) {
             MsSince(start));
         for (const std::string& name : drawer.missingSprites())
             std::fprintf(stderr, "perch: no artwork for sprite \"%s\"\n", name.c_str());
+        PrintPeakMemory();
         return 0;
     }
 
     bool first = true;
+    int drawn = 0;
     double last = window.time();
     while (!window.shouldClose()) {
         const double frameStart = window.time();
@@ -164,20 +194,8 @@ int RunDesktop(const AppOptions& options) {
             continue;
         }
         if (w != engine.screenWidth() || h != engine.screenHeight()) engine.SetScreenSize(w, h);
-        for (const engine::PointerSample& p : window.TakePointer()) {
-            const engine::Vec3 world = ToWorld(engine, SceneCamera(engine, camera), {p.x, p.y});
-            switch (p.kind) {
-                case engine::PointerSample::Kind::Down:
-                    engine.eventSystem().PointerDown(world);
-                    break;
-                case engine::PointerSample::Kind::Move:
-                    engine.eventSystem().PointerMove(world);
-                    break;
-                case engine::PointerSample::Kind::Up:
-                    engine.eventSystem().PointerUp(world);
-                    break;
-            }
-        }
+        for (const engine::PointerSample& p : window.TakePointer())
+            Deliver(engine, SceneCamera(engine, camera), p);
         const double now = window.time();
         // A long stall (a dragged window) counts as one tenth of a second.
         engine.Step(float(std::min(now - last, 0.1)));
@@ -190,6 +208,17 @@ int RunDesktop(const AppOptions& options) {
             std::fprintf(stderr, "perch: first frame drawn %.1f ms after start (art %.1f ms)\n",
                          MsSince(start), art->totalMs());
         }
+        if (options.quitAfter > 0 && ++drawn >= options.quitAfter) {
+            std::fprintf(stderr, "perch: quitting after %d frames (%.1f s of game time)\n", drawn,
+                         double(engine.time().time));
+            if (!options.report.empty()) {
+                nlohmann::json report = DescribeFrame(engine, drawer, list.view);
+                report["drawCalls"] = renderer.drawCallsLastFrame();
+                report["quads"] = list.quadCount();
+                if (!WriteReport(options.report, report)) return 1;
+            }
+            break;
+        }
         // Vsync paces the frames; on a faster screen, keep to the game's rate.
         const int target = engine.time().targetFrameRate;
         if (target > 0) {
@@ -198,5 +227,6 @@ int RunDesktop(const AppOptions& options) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
         }
     }
+    PrintPeakMemory();
     return 0;
 }

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: perch [--headless [--control | --bot [--from I] [--to J]]] "
                      "[--data-dir DIR] [--levels DIR] [--seed N] [--level N] [--size WxH] "
-                     "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--report FILE]]\n");
+                     "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--report FILE]] "
+                     "[--quit-after N [--report FILE]]\n");
         return 2;
     }
     if (options->headless) return RunHeadless(*options);

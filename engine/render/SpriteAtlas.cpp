@@ -140,4 +140,8 @@ SpriteAtlas AtlasBuilder::Build(int pageSize, std::string* warning) {
     return atlas;
 }
 
+void SpriteAtlas::DropPixels() {
+    for (Bitmap& page : pages_) page = Bitmap();
+}
+
 }  // namespace engine

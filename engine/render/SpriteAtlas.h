@@ -48,6 +48,10 @@ public:
     // A small opaque white patch: plain rectangles draw with it in the same batch.
     int white() const { return white_; }
     std::vector<std::string> names() const;
+    // Frees the pages' pixels once a renderer holds them as textures: the
+    // frames, the names and the number of pages stay, and drawing needs no
+    // more (the pages read as empty bitmaps).
+    void DropPixels();
 
 private:
     friend class AtlasBuilder;

@@ -30,14 +30,31 @@ TEST(AppOptions, ReadsTheStartUpOptions) {
 
 TEST(AppOptions, RefusesBadOptionsWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seed"},       {"--seed", "x"}, {"--level", "-2"},      {"--frames", "0"},
-        {"--size", "12"}, {"--wings"},     {"--control", "--bot"}, {"--from", "5", "--to", "2"},
+        {"--seed"},
+        {"--seed", "x"},
+        {"--level", "-2"},
+        {"--frames", "0"},
+        {"--size", "12"},
+        {"--wings"},
+        {"--control", "--bot"},
+        {"--from", "5", "--to", "2"},
+        {"--quit-after", "0"},
+        {"--report", "r.json"},
     };
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(Parse(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+TEST(AppOptions, TheWindowQuitsAfterFramesAndReportsTheLast) {
+    std::string error;
+    auto o = Parse({"--quit-after", "600", "--report", "r.json"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->quitAfter, 600);
+    EXPECT_EQ(o->report, "r.json");
+    EXPECT_TRUE(o->screenshot.empty());
 }
 
 }  // namespace

@@ -119,6 +119,9 @@ void GlRenderer::Upload(const SpriteAtlas& atlas) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     for (size_t i = 0; i < textures_.size(); ++i) {
         const Bitmap& page = atlas.pages()[i];
+        // A page whose pixels were dropped keeps its texture name and no image.
+        if (page.empty() || page.pixels.size() != size_t(page.width) * size_t(page.height) * 4)
+            continue;
         glBindTexture(GL_TEXTURE_2D, textures_[i]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

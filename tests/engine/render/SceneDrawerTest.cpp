@@ -36,7 +36,10 @@ protected:
         builder.Add("a", Filled(16, 16, 10));
         builder.Add("b", Filled(40, 20, 20));
         builder.Add("card", Filled(30, 30, 30),
-                    {.pixelsPerUnit = 1, .borderLeft = 10, .borderBottom = 10, .borderRight = 10,
+                    {.pixelsPerUnit = 1,
+                     .borderLeft = 10,
+                     .borderBottom = 10,
+                     .borderRight = 10,
                      .borderTop = 10});
         atlas = builder.Build(256);
         engine.SetScreenSize(1080, 1920);
@@ -95,6 +98,25 @@ TEST_F(SceneDrawerTest, ImagesBecomeQuadsInWorldUnitsInSiblingOrderInOneBatch) {
     EXPECT_TRUE(missing.empty());
     // The view is the design view without a camera: 19.2 units tall.
     EXPECT_FLOAT_EQ(list.view.size.y, 19.2f);
+}
+
+TEST_F(SceneDrawerTest, DrawsTheSameOnceTheAtlasPixelsAreDropped) {
+    AddImage("First", "a", {200, 100}, {100, 0});
+    Image* card = AddImage("Card", "card", {300, 200}, {0, 0});
+    card->type(Image::Type::Sliced);
+    const engine::DrawList before = Draw();
+    const size_t pages = atlas.pages().size();
+    atlas.DropPixels();
+    EXPECT_EQ(atlas.pages().size(), pages);
+    for (const engine::Bitmap& page : atlas.pages()) EXPECT_TRUE(page.pixels.empty());
+    const engine::DrawList after = Draw();
+    ASSERT_EQ(after.vertices.size(), before.vertices.size());
+    for (size_t i = 0; i < after.vertices.size(); ++i) {
+        EXPECT_EQ(after.vertices[i].u, before.vertices[i].u);
+        EXPECT_EQ(after.vertices[i].x, before.vertices[i].x);
+    }
+    EXPECT_EQ(after.drawCalls(), before.drawCalls());
+    EXPECT_TRUE(missing.empty());
 }
 
 TEST_F(SceneDrawerTest, FillsSlicesAndMissingSprites) {
@@ -182,7 +204,9 @@ TEST_F(SceneDrawerTest, LabelsLayOutGlyphsInsideTheirRectangle) {
 
 TEST(FontAtlas, DecodesUtf8AndReplacesBrokenSequences) {
     using V = std::vector<std::uint32_t>;
-    EXPECT_EQ(engine::FontAtlas::DecodeUtf8("A\xC3\x97" "B"), (V{'A', 0xD7, 'B'}));
+    EXPECT_EQ(engine::FontAtlas::DecodeUtf8("A\xC3\x97"
+                                            "B"),
+              (V{'A', 0xD7, 'B'}));
     EXPECT_EQ(engine::FontAtlas::DecodeUtf8("\xE1\xBB"), (V{0xFFFD, 0xFFFD}));
     EXPECT_EQ(engine::FontAtlas::DecodeUtf8("\xFFz"), (V{0xFFFD, 'z'}));
     std::string error;
@@ -194,7 +218,8 @@ TEST(FontAtlas, DecodesUtf8AndReplacesBrokenSequences) {
 
 TEST(SpriteAtlas, PacksIntoMorePagesWhenOneIsFull) {
     engine::AtlasBuilder builder;
-    for (int i = 0; i < 5; ++i) builder.Add("s" + std::to_string(i), Filled(100, 100, std::uint8_t(i * 40)));
+    for (int i = 0; i < 5; ++i)
+        builder.Add("s" + std::to_string(i), Filled(100, 100, std::uint8_t(i * 40)));
     builder.Add("huge", Filled(500, 100, 1));
     std::string warning;
     const engine::SpriteAtlas atlas = builder.Build(128, &warning);
