@@ -68,6 +68,10 @@ constexpr Vec2 kBranchSize{430, 160};
 constexpr float kColumnSpacing = 50;  // between branch rows on boards of ten or more
 constexpr Vec2 kPerchSize{100, 160};
 constexpr float kPerchSpacing = 10;
+// The outermost perch stands this far in from the branch's root at the screen
+// edge, so that a 150-unit bird there keeps clear of the edge; the innermost
+// bird still stands on the twig's tip.
+constexpr float kPerchInset = 20;
 constexpr Vec3 kPoolPosition{700, 1050, 0};  // above the top right corner, off the screen
 constexpr float kTopBarY = 870;              // y 1760 to 1900
 constexpr float kTopBandAbove = 400;
@@ -98,6 +102,7 @@ struct Builder {
         auto* img = go->AddComponent<Image>();
         img->sprite(std::string(sprite));
         img->raycastTarget(raycast);
+        if (sprites::IsSliced(sprite)) img->type(Image::Type::Sliced);
         return img;
     }
     Image* ImageNode(const std::string& name, Transform* parent, std::string_view sprite, Vec2 size,
@@ -355,6 +360,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         perches->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
         perches->constraintCount = 1;
         perches->childAlignment = {0.0f, 0.5f};
+        perches->padding.left = kPerchInset;
         for (int k = 0; k < 4; ++k)
             b.Node("Slot_" + std::to_string(k), go->transform(), kPerchSize);
         perches->cellSize(kPerchSize);
@@ -374,9 +380,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ui->mainPanel = mainPanel;
     GameObject* top = b.Node("TopBar", mainPanel->transform(), {1080, 140}, {0, kTopBarY, 0});
     // The bar's pale band reaches up past the top of the tallest screen.
-    Image* band = b.ImageNode("Band", top->transform(), sprites::kTopBar,
-                              {kBackdrop.x, 140 + kTopBandAbove}, {0, kTopBandAbove / 2, 0});
-    band->type(Image::Type::Sliced);
+    b.ImageNode("Band", top->transform(), sprites::kTopBar, {kBackdrop.x, 140 + kTopBandAbove},
+                {0, kTopBandAbove / 2, 0});
     // Settings at the left; the level label in the middle, clear of both sides
     // for "LEVEL 999"; the shop, then the coin balance at the right.
     ui->level = b.Label("TxtLevel", top->transform(), "LEVEL 1", {kLevelLabelWidth, 100}, {}, 64,
@@ -450,12 +455,14 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     {
         GameObject* card = Card(b, settingPanel->transform(), {760, 700});
         b.Label("Title", card->transform(), "SETTINGS", {600, 100}, {0, 250, 0}, 64, kInk, true);
-        b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide, {420, 140}, {0, -220, 0},
-                     [settingRef] {
-                         if (settingRef) settingRef->SetActive(false);
-                     });
+        Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide,
+                                     {420, 140}, {0, -220, 0}, [settingRef] {
+                                         if (settingRef) settingRef->SetActive(false);
+                                     });
+        b.Label("Text", close->transform(), "CLOSE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+        // Inside the card's rounded corner, clear of the title.
         Button* dev = b.ButtonNode("BtnDeveloper", card->transform(), sprites::kButtonRound,
-                                   {90, 90}, {300, 270, 0}, [settingRef, devRef] {
+                                   {90, 90}, {270, 240, 0}, [settingRef, devRef] {
                                        if (settingRef) settingRef->SetActive(false);
                                        if (devRef) devRef->SetActive(true);
                                    });
@@ -473,15 +480,17 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         input->characterLimit = 4;
         gm->txtLevelCheat = input;
         b.Label("Text", field->transform(), "", {280, 80}, {}, 48);
-        b.ButtonNode("BtnCheat", card->transform(), sprites::kButtonWide, {420, 140}, {0, -100, 0},
-                     [gmRef, devRef] {
-                         if (devRef) devRef->SetActive(false);
-                         if (gmRef) gmRef->CheatLevel();
-                     });
-        b.ButtonNode("BtnClose", card->transform(), sprites::kButtonRound, {90, 90}, {300, 220, 0},
-                     [devRef] {
-                         if (devRef) devRef->SetActive(false);
-                     });
+        Button* cheat = b.ButtonNode("BtnCheat", card->transform(), sprites::kButtonWide,
+                                     {420, 140}, {0, -100, 0}, [gmRef, devRef] {
+                                         if (devRef) devRef->SetActive(false);
+                                         if (gmRef) gmRef->CheatLevel();
+                                     });
+        b.Label("Text", cheat->transform(), "GO", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+        Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonRound, {90, 90},
+                                     {270, 190, 0}, [devRef] {
+                                         if (devRef) devRef->SetActive(false);
+                                     });
+        b.Label("Text", close->transform(), "X", {80, 80}, {}, 48, Color{1, 1, 1, 1}, true);
         devMenu->SetActive(false);
     }
 
@@ -538,11 +547,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         Ref<GameObject> rateRef(rate);
         Ref<UIController> uiRef(ui);
         // Closing the popup leads on to the win panel, the only way to the next level.
-        b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide, {420, 140}, {0, -220, 0},
-                     [rateRef, uiRef] {
-                         if (rateRef) rateRef->SetActive(false);
-                         if (uiRef) uiRef->ShowWin();
-                     });
+        Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide,
+                                     {420, 140}, {0, -220, 0}, [rateRef, uiRef] {
+                                         if (rateRef) rateRef->SetActive(false);
+                                         if (uiRef) uiRef->ShowWin();
+                                     });
+        b.Label("Text", close->transform(), "CLOSE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
         rate->SetActive(false);
         ui->ratePop = rate;
     }

@@ -71,6 +71,17 @@ inline constexpr std::string_view kLayerGull = "bg/layer_gull";         // 80 x 
 inline constexpr std::string_view kLayerWave = "bg/layer_wave";         // 256 x 48
 inline constexpr std::string_view kLayerPetal = "bg/layer_petal";       // 40 x 40
 
+// Sprites painted with fixed corners and caps for nine-slice drawing: every
+// image that shows one is sliced, so its rounded ends keep their shape at
+// any size (the art gives each its borders).
+inline constexpr std::array<std::string_view, 5> kSliced = {kButtonWide, kPanel, kTopBar,
+                                                            kInputField, kLoadingBar};
+constexpr bool IsSliced(std::string_view name) {
+    for (std::string_view s : kSliced)
+        if (s == name) return true;
+    return false;
+}
+
 // Every name above, for the art's coverage check.
 inline constexpr std::array<std::string_view, 54> kAll = {kBirdBodies[0],  kBirdBodies[1],
                                                           kBirdBodies[2],  kBirdBodies[3],

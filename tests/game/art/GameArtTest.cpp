@@ -54,6 +54,19 @@ TEST(GameArt, PaintsEverySpriteTheSceneNamesAndTheBirdsParts) {
         for (const auto& entry : skin.attachments())
             EXPECT_TRUE(art.atlas.Contains(entry.attachment.sprite))
                 << skin.name() << " needs " << entry.attachment.sprite;
+    // The sliced sprites have ends to keep: borders inside the sprite on every side.
+    for (std::string_view name : game::sprites::kSliced) {
+        const int id = art.atlas.Find(name);
+        if (id == engine::SpriteAtlas::kNone) continue;  // reported above
+        const engine::SpriteFrame& f = art.atlas.frame(id);
+        const engine::SpriteInfo& in = f.info;
+        EXPECT_GT(in.borderLeft, 0) << name;
+        EXPECT_GT(in.borderRight, 0) << name;
+        EXPECT_GT(in.borderTop, 0) << name;
+        EXPECT_GT(in.borderBottom, 0) << name;
+        EXPECT_LE(in.borderLeft + in.borderRight, float(f.width)) << name;
+        EXPECT_LE(in.borderTop + in.borderBottom, float(f.height)) << name;
+    }
     // A frame of the game stays a handful of textures.
     EXPECT_LE(art.atlas.pages().size(), 2u);
 

@@ -48,6 +48,10 @@ TEST(GameSceneTest, BoardHasTwelveBranchesInTwoColumns) {
          game.engine().Find(game::paths::kCanvas)->GetComponentsInChildren<engine::Image>(true))
         if (!img->sprite().empty()) {
             EXPECT_TRUE(known.count(img->sprite())) << img->sprite();
+            // Bars, cards, wide buttons and fields stretch between fixed ends.
+            EXPECT_EQ(img->type() == engine::Image::Type::Sliced,
+                      game::sprites::IsSliced(img->sprite()))
+                << img->gameObject()->name() << " shows " << img->sprite();
         }
 }
 
