@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -91,6 +92,18 @@ void DropEmpty(TweenIndex& registry, ObjectId node) {
         if ((*list)[k].IsNull()) list->erase(list->begin() + static_cast<std::ptrdiff_t>(k));
 }
 
+// Files a tween under the node. The node's finished and killed tweens are
+// dropped from its list first: every operation on them does nothing, and a
+// node that lives as long as the game (a pooled bird, a branch, a button)
+// would otherwise keep one more handle for every move it ever made, and the
+// memory would grow from level to level.
+void File(TweenIndex& registry, Transform* node, const Tween& tween) {
+    if (!node) return;
+    std::vector<Tween>& list = registry.GetOrAdd(node->id());
+    std::erase_if(list, [](const Tween& t) { return !t.IsNull() && !t.IsActive(); });
+    list.push_back(tween);
+}
+
 engine::TweenCallback HookTweener(const Transform* node) {
     return [id = IdOf(node)] { TweenControl::OnKillFuntion(id); };
 }
@@ -136,15 +149,15 @@ const TweenIndex& TweenControl::tweenDic() {
 // --- filing ---
 
 void TweenControl::AddTweener(Transform* node, const Tween& tweener) {
-    if (node) TweenerRegistry().Add(node->id(), tweener);
+    File(TweenerRegistry(), node, tweener);
 }
 
 void TweenControl::AddTween(Transform* node, const Tween& tween) {
-    if (node) TweenRegistry().Add(node->id(), tween);
+    File(TweenRegistry(), node, tween);
 }
 
 void TweenControl::AddSequence(Transform* node, const Tween& sequence) {
-    if (node) TweenRegistry().Add(node->id(), sequence);
+    File(TweenRegistry(), node, sequence);
 }
 
 void TweenControl::OnKillFuntion(ObjectId node) {

@@ -7,9 +7,11 @@
 //  - tweenerDic: single-property tweens (moves, scales, rotations, fades,
 //    shakes, colour changes, the setter form of ValueTo);
 //  - tweenDic: delayed calls, jumps and the getter form of ValueTo.
-// A node's list keeps every tween filed under it (finished ones included)
-// until a kill operation, ClearDic or KillAll drops the node's entry; every
-// operation treats a finished tween as a harmless no-op.
+// A node's list keeps the tweens filed under it until a kill operation,
+// ClearDic or KillAll drops the node's entry; every operation treats a
+// finished tween as a harmless no-op. Finished and killed tweens leave the
+// list when the next tween is filed under the node, so that the lists of
+// nodes that live as long as the game stay as short as their running work.
 //
 // The instance lives on a scene object of its own, "Tween Control", made on
 // the first GetInstance() and kept across scene loads. The tweens themselves

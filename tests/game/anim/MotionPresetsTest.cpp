@@ -283,7 +283,7 @@ TEST_F(MotionPresetsTest, FadesAndColoursWorkOnTheGraphicAndFileUnderItsNode) {
     Frames(32);
     EXPECT_FLOAT_EQ(view->color().a, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"shown"}));
-    EXPECT_EQ(Tweeners(b->transform()), 2u);
+    EXPECT_EQ(Tweeners(b->transform()), 1u);  // the finished fade made way for the second
 }
 
 TEST_F(MotionPresetsTest, CurvedFlightArrivesOnTimeAndRunsItsCallbackOnce) {
@@ -370,7 +370,9 @@ TEST_F(MotionPresetsTest, FlipTurnsAndItsLoopNeverEnds) {
         spinner, NameAxis::numY, 1, 0.25f, true, [&] { ++done; }, EaseType::Linear, 0.25f);
     Frames(64 * 2);  // four turns of half a second each (delay included)
     EXPECT_EQ(done, 2);
-    EXPECT_EQ(Tweeners(spinner->transform()), 5u);
+    // Each turn files the next one while it completes; the finished turns
+    // are dropped from the list as the next is filed.
+    EXPECT_EQ(Tweeners(spinner->transform()), 2u);
     EXPECT_NEAR(spinner->transform()->eulerAngles().y, 4 * 360, 1e-2);
     tc->KillTweener(spinner->transform());
     Frames(64);
@@ -411,8 +413,10 @@ TEST_F(MotionPresetsTest, RotateLoopsSpinPassByPass) {
     Frames(64);
     EXPECT_NEAR(wheel->eulerAngles().z, -360, 1e-3);
     EXPECT_NEAR(fan->eulerAngles().y, 90, 1e-3);
-    EXPECT_EQ(Tweeners(wheel), 5u);  // one more per pass
-    EXPECT_EQ(Tweeners(fan), 3u);
+    // One filing per pass; a pass is dropped once it has finished and the
+    // one after the next is filed, so the lists stay short however long they spin.
+    EXPECT_EQ(Tweeners(wheel), 2u);
+    EXPECT_EQ(Tweeners(fan), 2u);
     tc->KillTweener(wheel);
     Frames(64);
     EXPECT_NEAR(wheel->eulerAngles().z, -360, 1e-3);
@@ -449,7 +453,7 @@ TEST_F(MotionPresetsTest, PunchesAreFiledUnderTheRegistrysOwnNode) {
     EXPECT_NEAR(arrow->position().y, 0, 1e-4);
     Frames(8);
     EXPECT_GT(arrow->position().y, 0.5f);
-    EXPECT_EQ(Tweeners(own), 3u);
+    EXPECT_EQ(Tweeners(own), 1u);  // the finished punch made way for the back and forth
     tc->Scale(arrow->gameObject(), {1, 1, 1}, 1);  // gives the node an entry
     tc->KillTweener(arrow);
     const float y = arrow->position().y;

@@ -66,6 +66,33 @@ TEST_F(TweenControlTest, DelayCallRunsOnceAfterItsDelayUnlessKilledBefore) {
     EXPECT_TRUE(log.empty());
 }
 
+// A node that lives as long as the game (a pooled bird) files a tween for
+// every move it makes: its lists keep its running tweens, not every tween it
+// ever ran, and the ones still running are all reached by a kill.
+TEST_F(TweenControlTest, ALongLivedNodesListsDoNotGrowWithItsFinishedTweens) {
+    Transform* node = Node();
+    for (int i = 0; i < 200; ++i) {
+        tc->DelayCall(node, 0.25f, [&] { ++fired; });
+        tc->Scale(node->gameObject(), {1.0f + float(i % 2), 1, 1}, 0.25f);
+        Frames(16);
+    }
+    EXPECT_EQ(fired, 200);
+    EXPECT_EQ(Tweens(node), 1u);
+    EXPECT_EQ(Tweeners(node), 1u);
+
+    const Tween slow = tc->Scale(node->gameObject(), {3, 3, 3}, 2);
+    const Tween slower = tc->Move(node, {0, 5, 0}, 4);
+    tc->DelayCall(node, 1, [&] { ++fired; });
+    EXPECT_EQ(Tweeners(node), 2u);  // the two running, the finished scale dropped
+    EXPECT_EQ(Tweens(node), 1u);
+    Frames(32);
+    tc->KillAllTweenTrans(node, false);
+    EXPECT_FALSE(slow.IsActive());
+    EXPECT_FALSE(slower.IsActive());
+    Frames(128);
+    EXPECT_EQ(fired, 200);
+}
+
 TEST_F(TweenControlTest, KillTweenOnANodeWithOnlyTweenersStopsNothing) {
     Transform* node = Node();
     Tween move = tc->Move(node, {4, 0, 0}, 1);
@@ -118,7 +145,7 @@ TEST_F(TweenControlTest, KillDelayCallAndKillFadeAnfaLeaveTheEntry) {
     EXPECT_EQ(Tweens(node), 1u);
     EXPECT_EQ(Tweeners(node), 1u);
     tc->DelayCall(node, 0.5f, [&] { log.push_back("new call"); });
-    EXPECT_EQ(Tweens(node), 2u);
+    EXPECT_EQ(Tweens(node), 1u);  // the killed call made way for the new one
     Frames(64);
     EXPECT_EQ(log, (std::vector<std::string>{"new call"}));
     EXPECT_EQ(image->color().a, 1);
