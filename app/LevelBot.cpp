@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -252,6 +253,13 @@ BotSummary LevelBot::Play(int from, int to, std::FILE* out) {
     BotSummary summary;
     for (int level = from; level <= to; ++level) {
         BotLevelReport r = PlayCurrentLevel();
+        // A win counts only on the level the bot was to play: a game that
+        // skipped or repeated a level must not pass for one that played it.
+        if (r.won && r.level != level) {
+            r.won = false;
+            r.problem = "the game was on level index " + std::to_string(r.level) + " instead of " +
+                        std::to_string(level);
+        }
         if (r.won && FinishReport(r)) {
             ++summary.won;
         } else {
