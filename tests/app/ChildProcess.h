@@ -17,6 +17,9 @@ extern char** environ;
 class ChildProcess {
 public:
     explicit ChildProcess(const std::vector<std::string>& argv) {
+        // A child that dies early must fail the test that writes to it, not
+        // end the whole test program with SIGPIPE.
+        signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         posix_spawn_file_actions_t fa;

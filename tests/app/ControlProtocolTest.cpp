@@ -66,6 +66,10 @@ int BirdsOn(const json& state, int stack) {
     return static_cast<int>(state["stacks"][size_t(stack)]["birds"].size());
 }
 
+bool Contains(const json& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
 TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
     const auto dir = FreshFolder("control-e2e");
     int coins = 0;
@@ -80,39 +84,66 @@ TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
         EXPECT_EQ(BirdsOn(s, 0), 4);
         EXPECT_EQ(BirdsOn(s, 3), 0);
         EXPECT_EQ(s["texts"]["level"], "LEVEL 1");
-        EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["level"], 0);
+        json prefs = game.Ok({{"cmd", "prefs"}});
+        EXPECT_EQ(prefs["level"], 0);
+        EXPECT_EQ(prefs["coin"], 0);
+        EXPECT_EQ(game.Ok({{"cmd", "log"}, {"since", 0}})["next"], 0);
+        EXPECT_TRUE(Contains(game.Ok({{"cmd", "events"}}), "start_level1"));
 
-        // The tutorial's moves finish the first level.
-        const int moves[][2] = {{0, 3}, {1, 3}, {0, 1}};
-        for (const auto& m : moves) {
-            game.Ok({{"cmd", "tap_stack"}, {"index", m[0]}});
+        // The tutorial's moves finish the first level. Each moves the top run
+        // of its branch; a branch made full of one kind flies off. Nothing is
+        // paid before the win.
+        struct Move {
+            int from, to;
+            int birds[4];  // on branches 0 to 3 once the birds have landed
+        };
+        const Move moves[] = {{0, 3, {2, 4, 0, 2}}, {1, 3, {2, 2, 0, 0}}, {0, 1, {0, 0, 0, 0}}};
+        for (const Move& m : moves) {
+            game.Ok({{"cmd", "tap_stack"}, {"index", m.from}});
             s = game.Ok({{"cmd", "state"}});
             EXPECT_TRUE(s["selection"]["choosed"].get<bool>());
-            EXPECT_EQ(s["selection"]["stack"], m[0]);
-            game.Ok({{"cmd", "tap_stack"}, {"index", m[1]}});
+            EXPECT_EQ(s["selection"]["stack"], m.from);
+            game.Ok({{"cmd", "tap_stack"}, {"index", m.to}});
             game.Ok({{"cmd", "step"}, {"seconds", 4}});
+            s = game.Ok({{"cmd", "state"}});
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(BirdsOn(s, i), m.birds[i]) << m.from << "->" << m.to << " branch " << i;
+            if (!s["finish"].get<bool>()) {
+                EXPECT_EQ(s["coins"], 0);
+            }
         }
         s = game.Ok({{"cmd", "state"}});
         EXPECT_TRUE(s["finish"].get<bool>());
         EXPECT_EQ(s["countMove"], 3);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(BirdsOn(s, i), 0);
         EXPECT_TRUE(s["panels"]["win"].get<bool>());
+        EXPECT_TRUE(Contains(game.Ok({{"cmd", "events"}}), "win_level1"));
 
-        // The win panel pays and then offers to go on.
-        game.Ok({{"cmd", "step"}, {"seconds", 5}});
-        coins = game.Ok({{"cmd", "state"}})["coins"];
+        // The win pays at once: the state, the store and the log agree.
+        coins = s["coins"];
         EXPECT_GT(coins, 0);
+        prefs = game.Ok({{"cmd", "prefs"}});
+        EXPECT_EQ(prefs["coin"], coins);
+        EXPECT_EQ(prefs["level"], 0);  // the level moves on with the continue button
+        const json log = game.Ok({{"cmd", "log"}, {"since", 0}});
+        ASSERT_FALSE(log["lines"].empty());
+        EXPECT_EQ(log["lines"].back()["text"], "add coin : " + std::to_string(coins)) << log.dump();
+        const int next = log["next"];
+        EXPECT_EQ(next, int(log["lines"].size()));
+        // `since` reads only what came after.
+        const json tail = game.Ok({{"cmd", "log"}, {"since", next - 1}});
+        ASSERT_EQ(tail["lines"].size(), 1u);
+        EXPECT_EQ(tail["lines"][0]["index"], next - 1);
+
+        // The win panel offers to go on; the next level is stored.
+        game.Ok({{"cmd", "step"}, {"seconds", 5}});
         game.Ok({{"cmd", "press"}, {"button", "btnContinue"}});
         game.Ok({{"cmd", "step"}, {"seconds", 2}});
         s = game.Ok({{"cmd", "state"}});
         EXPECT_EQ(s["level"], 1);
+        EXPECT_EQ(s["coins"], coins);
         EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["level"], 1);
-        EXPECT_EQ(game.Ok({{"cmd", "sounds"}}).size() > 0, true);
-        const json log = game.Ok({{"cmd", "log"}, {"since", 0}});
-        bool paid = false;
-        for (const json& l : log["lines"])
-            if (l["text"].get<std::string>().rfind("add coin : ", 0) == 0) paid = true;
-        EXPECT_TRUE(paid) << log.dump();
+        EXPECT_TRUE(Contains(game.Ok({{"cmd", "events"}}), "start_level2"));
+        EXPECT_FALSE(game.Ok({{"cmd", "sounds"}}).empty());
         EXPECT_EQ(game.Finish(), 0);
     }
     // A new process on the same data folder starts where the player left off.
@@ -203,21 +234,37 @@ TEST(ControlProtocol, PressesTheGamesButtonsByTheirFieldNames) {
     EXPECT_EQ(game.Finish(), 0);
 }
 
-// The same options and requests give the same replies, run after run.
+// The same options and requests give the same replies, run after run: moves
+// (one of them looked at in mid-flight), an undo, a tap on nothing, a second
+// undo, and every record the game keeps.
 TEST(ControlProtocol, TwoRunsOfOneScriptReplyIdentically) {
     const std::vector<json> script = {
         {{"cmd", "frames"}, {"n", 300}},
         {{"cmd", "hash"}},
         {{"cmd", "tap_stack"}, {"index", 0}},
+        {{"cmd", "tap_stack"}, {"index", 4}},
+        {{"cmd", "frames"}, {"n", 60}},
+        {{"cmd", "tap_stack"}, {"index", 2}},
+        {{"cmd", "tap_stack"}, {"index", 5}},
+        {{"cmd", "step"}, {"seconds", 1}},
         {{"cmd", "tap_stack"}, {"index", 3}},
+        {{"cmd", "tap_stack"}, {"index", 5}},
         {{"cmd", "frames"}, {"n", 17}},
+        {{"cmd", "hash"}},  // 11: birds in the air
+        {{"cmd", "frames"}, {"n", 60}},
+        {{"cmd", "state"}},  // 13
+        {{"cmd", "press"}, {"button", "btnUndo"}},
+        {{"cmd", "frames"}, {"n", 60}},
+        {{"cmd", "state"}},  // 16
         {{"cmd", "hash"}},
-        {{"cmd", "state"}},
-        {{"cmd", "frames"}, {"n", 200}},
-        {{"cmd", "hash"}},
+        {{"cmd", "tap"}, {"x", 540}, {"y", 1500}},
+        {{"cmd", "press"}, {"button", "btnUndo"}},
+        {{"cmd", "frames"}, {"n", 90}},
+        {{"cmd", "events"}},
         {{"cmd", "sounds"}},
         {{"cmd", "log"}, {"since", 0}},
-        {{"cmd", "prefs"}},
+        {{"cmd", "prefs"}},  // 24
+        {{"cmd", "hash"}},
     };
     auto run = [&] {
         Game game({"--seed", "42", "--level", "7"});
@@ -230,8 +277,18 @@ TEST(ControlProtocol, TwoRunsOfOneScriptReplyIdentically) {
     const std::vector<std::string> second = run();
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "request " << i;
-    // The hash follows the game: it changes as the level plays.
-    EXPECT_NE(first[1], first[5]);
+
+    // The script plays: three moves, then each undo takes one back and costs one.
+    auto result = [&](size_t i) { return json::parse(first[i])["result"]; };
+    EXPECT_EQ(result(13)["history"], 3);
+    EXPECT_EQ(result(16)["history"], 2);
+    EXPECT_EQ(result(16)["numUndo"], 4);
+    EXPECT_EQ(result(24)["numUndo"], 3);
+    EXPECT_FALSE(result(22).empty());  // sounds
+    // The hash follows the game: it changes as the level plays and with each undo.
+    EXPECT_NE(result(1)["hash"], result(11)["hash"]);
+    EXPECT_NE(result(11)["hash"], result(17)["hash"]);
+    EXPECT_NE(result(17)["hash"], result(25)["hash"]);
 }
 
 }  // namespace
