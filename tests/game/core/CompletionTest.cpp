@@ -349,6 +349,37 @@ TEST(CompletionTest, ACompleteBranchCannotBePickedUpBeforeItsBirdsLeave) {
     EXPECT_TRUE(gm.Choosed());
 }
 
+TEST(CompletionTest, TwoBranchesFlyingAwayUnlockOnlyWhenTheLaterEnds) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    // Three branches of one type each: moving one whole completes an empty branch.
+    game.SetLevel(kLevel, LevelJson(5, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
+    game.Start();
+    game::GameManager& gm = game.gm();
+    game::Stack& first = game.stack(3);
+    game::Stack& second = game.stack(4);
+    game.TapStack(0);
+    game.TapStack(3);
+    const int firstGone = game.StepUntil([&] { return first.lstCurBird.empty(); }, 3);
+    ASSERT_GT(firstGone, 0);
+    game.Seconds(1);
+    game.TapStack(1);
+    game.TapStack(4);
+    ASSERT_TRUE(second.moveFinish);
+    // The first fly-away ends while the second is under way: nothing unlocks.
+    ASSERT_GT(game.StepUntil([&] { return !first.moveFinish; }, 3), 0);
+    EXPECT_TRUE(second.moveFinish);
+    EXPECT_FALSE(gm.btnReset->interactable());
+    EXPECT_FALSE(gm.btnAddStack->interactable());
+    EXPECT_FALSE(gm.btnUndo->interactable());
+    // The later one's end opens the buttons.
+    ASSERT_GT(game.StepUntil([&] { return !second.moveFinish; }, 3), 0);
+    EXPECT_TRUE(gm.btnReset->interactable());
+    EXPECT_TRUE(gm.btnAddStack->interactable());
+    EXPECT_TRUE(gm.btnUndo->interactable());
+    EXPECT_FALSE(gm.finish());
+}
+
 TEST(CompletionTest, ABranchCompletedTwiceUnlocksOnlyAfterItsSecondFlyAway) {
     constexpr int kLevel = 6;
     GameFixture game(AtLevel(kLevel));

@@ -165,7 +165,12 @@ TEST(GameManagerTest, RestartKeepsTheStockAndReopensTheLevel) {
     game.Tap(*game.gm().btnUndo);
     ASSERT_TRUE(game.gm().usedUndo);
     game.Seconds(2);
+    game.Tap(*game.gm().btnAddStack);  // the level's free extra branch (empty stock, switch off)
+    ASSERT_TRUE(game.gm().usedAddStack);
+    ASSERT_FALSE(game.gm().btnAddStack->interactable());
     game.Tap(game::paths::kBtnReset);
+    EXPECT_TRUE(game.gm().btnAddStack->interactable());
+    EXPECT_FALSE(game.stack(4).gameObject()->activeSelf());
     EXPECT_EQ(game.gm().numUndo(), 0);
     EXPECT_FALSE(game.gm().usedUndo);
     EXPECT_TRUE(game.gm().history.empty());
