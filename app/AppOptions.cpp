@@ -40,6 +40,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             o.headless = true;
         } else if (a == "--control") {
             o.control = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--data-dir") {

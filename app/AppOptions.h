@@ -27,6 +27,7 @@ struct AppOptions {
     int width = 540, height = 960;  // window size in pixels
     bool headless = false;
     bool control = false;          // headless: speak the control protocol on stdin/stdout
+    bool developer = false;        // the settings card shows the developer's level jump
     bool bot = false;              // headless: play levels with the solver
     int botFrom = 0, botTo = 299;  // level indices the bot plays
 };

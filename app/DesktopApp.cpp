@@ -123,6 +123,7 @@ int RunDesktop(const AppOptions& options) {
                          screenshot ? shotH : window.framebufferHeight());
     game::GameSceneOptions sceneOptions;
     sceneOptions.startLevel = options.level;
+    sceneOptions.developerMenu = options.developer;
     sceneOptions.birdSkeleton = game::art::BirdSkeletonData();
     game::LoadGameScene(engine, sceneOptions);
 

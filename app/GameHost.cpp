@@ -68,6 +68,7 @@ GameHost::GameHost(const AppOptions& options) : headless_(options.seed) {
     engine_->SetScreenSize(kDesignWidth, kDesignHeight);
     game::GameSceneOptions scene;
     scene.startLevel = options.level;
+    scene.developerMenu = options.developer;
     game::LoadGameScene(*engine_, scene);
 }
 

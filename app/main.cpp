@@ -16,11 +16,12 @@ int main(int argc, char** argv) {
     const std::optional<AppOptions> options = ParseAppOptions(argc, argv, error);
     if (!options) {
         std::fprintf(stderr, "perch: %s\n", error.c_str());
-        std::fprintf(stderr,
-                     "usage: perch [--headless [--control | --bot [--from I] [--to J]]] "
-                     "[--data-dir DIR] [--levels DIR] [--seed N] [--level N] [--size WxH] "
-                     "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--report FILE]] "
-                     "[--quit-after N [--report FILE]]\n");
+        std::fprintf(
+            stderr,
+            "usage: perch [--headless [--control | --bot [--from I] [--to J]]] "
+            "[--data-dir DIR] [--levels DIR] [--seed N] [--level N] [--developer] [--size WxH] "
+            "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--report FILE]] "
+            "[--quit-after N [--report FILE]]\n");
         return 2;
     }
     if (options->headless) return RunHeadless(*options);

@@ -467,6 +467,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
                                        if (devRef) devRef->SetActive(true);
                                    });
         b.ImageNode("Icon", dev->transform(), sprites::kIconDeveloper, {60, 60});
+        dev->gameObject()->SetActive(options.developerMenu);
         settingPanel->SetActive(false);
         ui->settingPanelOb = settingPanel;
     }

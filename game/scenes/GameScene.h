@@ -34,6 +34,9 @@ struct GameSceneOptions {
     // Coins for a won level and for a video watched from the shop.
     int coinReward = 20;
     int coinWatchAds = 50;
+    // The developer's button on the settings card, which opens the level
+    // jump: a developer's start only, out of a player's way.
+    bool developerMenu = false;
     // The birds' skeleton; absent: the plain bird.
     std::shared_ptr<const engine::SkeletonData> birdSkeleton;
 };

@@ -190,7 +190,9 @@ class CheatLevelTest : public ::testing::TestWithParam<CheatCase> {};
 
 TEST_P(CheatLevelTest, DeveloperJumpTakesOnlyShippedLevelNumbers) {
     const CheatCase& c = GetParam();
-    GameFixture game(AtLevel(kLevel));
+    GameFixtureOptions options = AtLevel(kLevel);
+    options.scene.developerMenu = true;
+    GameFixture game(options);
     game.SetLevel(kLevel, LevelJson(4, {1, 0, 0, 0, 1, 1, 1, 0}));
     game.Start();
     game.TapStack(1);

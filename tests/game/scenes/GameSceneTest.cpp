@@ -72,12 +72,26 @@ TEST(GameSceneTest, BranchButtonsAreReachedThroughTheBoard) {
     EXPECT_EQ(hit->gameObject(), game.engine().Find(game::paths::kInputBlock));
 }
 
-// The developer's level jump sits in its own menu behind the settings: nothing a player taps
-// while playing reaches it, and closing it leaves the level as it was.
+// A player's settings card has no developer button: every spot of the open
+// card is the card's own or its close and sound buttons'.
+TEST(GameSceneTest, APlayersSettingsHaveNoWayToTheLevelJump) {
+    GameFixture game;
+    game.Start();
+    game.Tap(game::paths::kBtnSettings);
+    ASSERT_TRUE(game.Shown(game::paths::kSettingPanel));
+    EXPECT_FALSE(game.Shown(game::paths::kBtnDeveloper));
+    game.Tap(game::paths::kBtnDeveloper);
+    EXPECT_FALSE(game.Shown(game::paths::kDevMenu));
+}
+
+// On a developer's start the level jump sits in its own menu behind the
+// settings: nothing a player taps while playing reaches it, and closing it
+// leaves the level as it was.
 TEST(GameSceneTest, LevelJumpIsOnlyBehindTheSettingsDeveloperButton) {
     constexpr int kLevel = 6;  // no tutorial here or on the next level
     GameFixtureOptions options;
     options.scene.startLevel = kLevel;
+    options.scene.developerMenu = true;
     GameFixture game(options);
     game.SetLevel(kLevel, perch_test::LevelJson(3, {0, 0, 0, 0}));
     game.Start();
