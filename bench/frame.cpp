@@ -4,8 +4,9 @@
 // list to GL. Measured at the busiest moment a level has: the start of a
 // twelve-branch level, while its forty birds fly in to their perches (the
 // most birds a board holds; the pool keeps eight more that never fly at
-// once with them), and for comparison on the same board once every bird
-// has landed.
+// once with them) and the ten coins of a video watched from the shop fly to
+// the balance; and for comparison on the same board once every bird has
+// landed.
 //
 // Budgets: a frame under 3 % of the 16.7 ms a frame has at 60 frames a
 // second ("budget%" counter), and under 10 draw calls ("draw_calls": what the
@@ -39,6 +40,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Stack.h"
 #include "game/scenes/GameScene.h"
+#include "game/ui/CoinsFly.h"
 
 namespace {
 
@@ -80,10 +82,21 @@ int BirdsFlying() {
     return flying;
 }
 
-// One game as the desktop runs it, headless, from the scene's load.
+// Coins in the air: the payout's coin images shown.
+int CoinsFlying() {
+    int shown = 0;
+    for (const auto& coin : game::CoinsFly::Instance()->lstCoin)
+        shown += coin && coin->activeInHierarchy();
+    return shown;
+}
+
+// One game as the desktop runs it, headless, from the scene's load. With
+// `coinsAt` set, the coins of a watched video are paid on that frame (the
+// shop's reward: their flight takes off 1.5 s later).
 class Game {
 public:
-    Game() : services_(1), engine_(services_.services()) {
+    explicit Game(int coinsAt = -1)
+        : services_(1), engine_(services_.services()), coinsAt_(coinsAt) {
         engine_.SetScreenSize(1080, 1920);
         game::GameSceneOptions options;
         options.startLevel = kTwelveBranchLevel;
@@ -93,6 +106,7 @@ public:
     engine::Engine& engine() { return engine_; }
     int frame() const { return frame_; }
     void Step() {
+        if (frame_ == coinsAt_) game::GameManager::Instance()->GetCoinWatchAds();
         engine_.Step(kFrame);
         services_.clock.Advance(kFrame);
         ++frame_;
@@ -101,17 +115,56 @@ public:
 private:
     engine::HeadlessServices services_;
     engine::Engine engine_;
+    int coinsAt_;
     int frame_ = 0;
 };
 
-// The frames (counted from the load) of a moment of the level: [first, end).
+// The frames (counted from the load) of a moment of the level: [first, end),
+// in a game that pays a video's coins on frame coinsAt (or never).
 struct Window {
     int first = 0, end = 0;
-    int birdsFlying = 0;  // the fewest in the air over the window
+    int coinsAt = -1;
+    int birds = 0, coins = 0;  // in the air all through the window
 };
 
-// The longest run of frames in which the most birds are in the air, and the
-// settled board: a second's frames after the last landing.
+struct Look {
+    std::vector<int> birds, coins;  // after each frame
+};
+
+Look Watch(int coinsAt) {
+    Look look;
+    Game game(coinsAt);
+    for (int i = 0; i < kLookFrames; ++i) {
+        game.Step();
+        look.birds.push_back(BirdsFlying());
+        look.coins.push_back(CoinsFlying());
+    }
+    return look;
+}
+
+// The longest run of frames in which the most birds (and, when there are
+// any, the most coins) are in the air.
+Window Busiest(const Look& look, int coinsAt) {
+    const int birds = *std::max_element(look.birds.begin(), look.birds.end());
+    const int coins = *std::max_element(look.coins.begin(), look.coins.end());
+    Window best{0, 0, coinsAt, birds, coins};
+    int runStart = -1;
+    for (int i = 0; i <= kLookFrames; ++i) {
+        const bool in =
+            i < kLookFrames && look.birds[size_t(i)] == birds && look.coins[size_t(i)] == coins;
+        if (in && runStart < 0) runStart = i;
+        if (!in && runStart >= 0) {
+            if (i - runStart > best.end - best.first) best.first = runStart, best.end = i;
+            runStart = -1;
+        }
+    }
+    return best;
+}
+
+// The busiest moment: every bird flying in while the coins of a video
+// watched from the shop fly to the balance (paid so that their take-off
+// comes just before the birds' busiest frames). The settled board: a
+// second's frames after the last landing, nothing paid.
 struct Moments {
     Window busiest, settled;
     int branches = 0;
@@ -120,26 +173,18 @@ struct Moments {
 const Moments& FindMoments() {
     static const Moments moments = [] {
         Moments m;
-        auto game = std::make_unique<Game>();
-        std::vector<int> flying;
-        for (int i = 0; i < kLookFrames; ++i) {
-            game->Step();
-            flying.push_back(BirdsFlying());  // after frame i + 1
-        }
-        const int most = *std::max_element(flying.begin(), flying.end());
-        int runStart = -1;
-        for (int i = 0; i <= kLookFrames; ++i) {
-            const bool in = i < kLookFrames && flying[size_t(i)] == most;
-            if (in && runStart < 0) runStart = i;
-            if (!in && runStart >= 0) {
-                if (i - runStart > m.busiest.end - m.busiest.first) m.busiest = {runStart, i, most};
-                runStart = -1;
-            }
-        }
+        const Look birdsOnly = Watch(-1);
+        const Window entry = Busiest(birdsOnly, -1);
+        // Paid 1.2 s before the flight is asked for, which takes off 0.3 s
+        // later; every coin is in the air for at least 1.3 s after that.
+        const int coinsAt = std::max(0, entry.first - int((1.2f + 0.3f + 0.2f) * 60));
+        m.busiest = Busiest(Watch(coinsAt), coinsAt);
         int lastFlight = 0;
         for (int i = 0; i < kLookFrames; ++i)
-            if (flying[size_t(i)] > 0) lastFlight = i;
-        m.settled = {lastFlight + 60, lastFlight + 120, 0};
+            if (birdsOnly.birds[size_t(i)] > 0) lastFlight = i;
+        m.settled = {lastFlight + 60, lastFlight + 120, -1, 0, 0};
+        Game game;
+        game.Step();
         for (game::Stack* st : game::GameManager::Instance()->LstStack())
             m.branches += st->gameObject()->activeInHierarchy();
         return m;
@@ -155,12 +200,12 @@ void MeasureFrames(benchmark::State& state, const Window& window) {
     std::unique_ptr<Game> game;
     auto setUp = [&] {
         game.reset();  // one game (and its scene-wide controllers) at a time
-        game = std::make_unique<Game>();
+        game = std::make_unique<Game>(window.coinsAt);
         while (game->frame() < window.first) game->Step();
     };
     setUp();
-    long drawCalls = 0, quads = 0, flying = 0;
-    double cpuSeconds = 0;
+    long drawCalls = 0, quads = 0, flying = 0, coins = 0;
+    double cpuSeconds = 0, stepSeconds = 0;
     for (auto _ : state) {
         if (game->frame() >= window.end) {
             state.PauseTiming();
@@ -169,41 +214,49 @@ void MeasureFrames(benchmark::State& state, const Window& window) {
         }
         const double before = ThreadCpuSeconds();
         game->Step();
+        const double stepped = ThreadCpuSeconds();
         drawer.Build(game->engine(), list);
         benchmark::DoNotOptimize(list.vertices.data());
-        cpuSeconds += ThreadCpuSeconds() - before;
+        const double built = ThreadCpuSeconds();
+        cpuSeconds += built - before;
+        stepSeconds += stepped - before;
         state.PauseTiming();
         drawCalls += list.drawCalls();
         quads += list.quadCount();
         flying += BirdsFlying();
+        coins += CoinsFlying();
         state.ResumeTiming();
     }
     const auto n = double(state.iterations());
     state.counters["draw_calls"] = double(drawCalls) / n;
     state.counters["quads"] = double(quads) / n;
     state.counters["birds_flying"] = double(flying) / n;
+    state.counters["coins_flying"] = double(coins) / n;
     state.counters["branches"] = FindMoments().branches;
     // The frame's CPU time over its 16.7 ms, in per cent.
     state.counters["budget%"] = 100 * cpuSeconds / n / kFrameBudgetSeconds;
+    // Of that, the engine's step and the draw list, in microseconds.
+    state.counters["step_us"] = 1e6 * stepSeconds / n;
+    state.counters["draw_list_us"] = 1e6 * (cpuSeconds - stepSeconds) / n;
     if (!drawer.missingSprites().empty())
         state.SkipWithError(("no artwork for " + *drawer.missingSprites().begin()).c_str());
 }
 
-void BM_FrameBirdsFlyingIn(benchmark::State& state) {
+void BM_FrameBirdsAndCoinsFlying(benchmark::State& state) {
     MeasureFrames(state, FindMoments().busiest);
 }
 void BM_FrameSettledBoard(benchmark::State& state) {
     MeasureFrames(state, FindMoments().settled);
 }
 
-BENCHMARK(BM_FrameBirdsFlyingIn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameBirdsAndCoinsFlying)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameSettledBoard)->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's figures for the summary (the medians with --benchmark_repetitions).
 class BudgetReporter : public benchmark::ConsoleReporter {
 public:
     struct Figures {
-        double cpuUs = 0, share = 0, drawCalls = 0, quads = 0, flying = 0;
+        double cpuUs = 0, share = 0, drawCalls = 0, quads = 0, flying = 0, coins = 0;
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
@@ -220,6 +273,7 @@ public:
             f.drawCalls = counter("draw_calls");
             f.quads = counter("quads");
             f.flying = counter("birds_flying");
+            f.coins = counter("coins_flying");
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -235,10 +289,11 @@ void PrintSummary(const BudgetReporter& r) {
     for (const auto& [name, f] : r.figures)
         std::printf(
             "%-24s %7.1f us a frame = %5.2f %% of 16.7 ms (budget %.0f %%: %s)  "
-            "%4.1f draw calls (budget %.0f: %s)  %6.0f quads  %4.1f birds in the air\n",
+            "%4.1f draw calls (budget %.0f: %s)  %6.0f quads  %4.1f birds and %4.1f coins in "
+            "the air\n",
             name.c_str(), f.cpuUs, f.share, kBudgetShare, Verdict(f.share < kBudgetShare),
-            f.drawCalls, kDrawCallBudget, Verdict(f.drawCalls < kDrawCallBudget), f.quads,
-            f.flying);
+            f.drawCalls, kDrawCallBudget, Verdict(f.drawCalls < kDrawCallBudget), f.quads, f.flying,
+            f.coins);
 }
 
 }  // namespace
@@ -246,9 +301,11 @@ void PrintSummary(const BudgetReporter& r) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const Moments& m = FindMoments();
-    std::printf("level %d: %d branches; %d birds in the air from frame %d to %d; settled from %d\n",
-                kTwelveBranchLevel + 1, m.branches, m.busiest.birdsFlying, m.busiest.first,
-                m.busiest.end, m.settled.first);
+    std::printf(
+        "level %d: %d branches; %d birds and %d coins in the air from frame %d to %d (coins paid "
+        "on frame %d); settled from frame %d\n",
+        kTwelveBranchLevel + 1, m.branches, m.busiest.birds, m.busiest.coins, m.busiest.first,
+        m.busiest.end, m.busiest.coinsAt, m.settled.first);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter);

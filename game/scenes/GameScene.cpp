@@ -31,7 +31,9 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
+#include "game/ui/AnimCountTxt.h"
 #include "game/ui/BackgroundMotion.h"
+#include "game/ui/CoinsFly.h"
 #include "game/ui/LoadingBar.h"
 #include "game/ui/RandomReward.h"
 #include "game/ui/UIController.h"
@@ -68,6 +70,8 @@ constexpr Vec2 kBranchSize{430, 160};
 constexpr float kColumnSpacing = 50;  // between branch rows on boards of ten or more
 constexpr Vec2 kPerchSize{100, 160};
 constexpr float kPerchSpacing = 10;
+constexpr int kFlyingCoins = 10;
+constexpr float kCoinBurstRadius = 1.5f;  // world units around the win panel's coin
 // The outermost perch stands this far in from the branch's root at the screen
 // edge, so that a 150-unit bird there keeps clear of the edge; the innermost
 // bird still stands on the twig's tip.
@@ -504,7 +508,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         ui->ImgCoin =
             b.ImageNode("ImgCoin", card->transform(), sprites::kCoin, {120, 120}, {-80, 160, 0})
                 ->transform();
-        b.Label("TxtReward", card->transform(), "", {200, 120}, {60, 160, 0}, 64, kInk, true);
+        Text* reward =
+            b.Label("TxtReward", card->transform(), "", {200, 120}, {60, 160, 0}, 64, kInk, true);
+        ui->animTxtReward = reward->gameObject()->AddComponent<AnimCountTxt>();
         Button* x2 = b.ButtonNode("BtnX2Reward", card->transform(), sprites::kButtonWide,
                                   {420, 140}, {0, -60, 0}, [gmRef] {
                                       if (gmRef) gmRef->OnClickX2Reward();
@@ -537,8 +543,18 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ui->txtCoin = b.Label("TxtCoin", boxCoin->transform(), "0", {kCoinTextWidth, 80},
                           {kCoinTextX, 0, 0}, 48, kInk, true);
     ui->txtCoin->alignment(Text::Align::Left);
+    ui->animTxtCoin = ui->txtCoin->gameObject()->AddComponent<AnimCountTxt>();
     boxCoin->SetActive(false);
     ui->boxCoin = boxCoin;
+    // The coins of a payout, over the win panel and the balance.
+    {
+        GameObject* node = b.Node("CoinsFly", canvas, {100, 100});
+        for (int i = 0; i < kFlyingCoins; ++i)
+            b.ImageNode("Coin_" + std::to_string(i), node->transform(), sprites::kCoin, {80, 80})
+                ->gameObject()
+                ->tag(CoinsFly::kTagCoin);
+        node->AddComponent<CoinsFly>()->radiusRandom = kCoinBurstRadius;
+    }
 
     GameObject* rate = b.FullScreen("RatePopup", canvas);
     {

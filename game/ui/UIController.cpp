@@ -8,6 +8,8 @@
 #include "game/core/GameManager.h"
 #include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
+#include "game/ui/AnimCountTxt.h"
+#include "game/ui/CoinsFly.h"
 #include "game/ui/RandomReward.h"
 
 namespace game {
@@ -50,6 +52,7 @@ void UIController::ShowWin() {
     gm.TurnOffAnimBtnX2Reward(true);
     Singleton<SoundController>::Instance()->PlaySound(kSoundWin);
     Singleton<RandomReward>::Instance()->play = true;
+    if (AnimCountTxt* reward = animTxtReward.get()) reward->StartAnim(0, gm.coinReward(), true);
     const int before = engine().services().prefs->GetInt(GameManager::kKeyCoin, 0);
     engine::Vec2 from{0, 0};
     if (ImgCoin) from = {ImgCoin->position().x, ImgCoin->position().y};
@@ -83,7 +86,22 @@ void UIController::ActiveNoInternet(bool value) {
 
 void UIController::CoinFly(engine::Vec2 posbegin, int stratValue, int endValue) {
     coinFlights_.push_back({posbegin, stratValue, endValue});
-    if (txtCoin) txtCoin->text(std::to_string(endValue));
+    engine::Ref<UIController> self(this);
+    TweenControl::GetInstance()->DelayCall(
+        transform(), kCoinFlyDelay, [self, posbegin, stratValue, endValue] {
+            UIController* ui = self.get();
+            if (!ui) return;
+            engine::Ref<AnimCountTxt> counter = ui->animTxtCoin;
+            engine::Vec2 to{0, 0};
+            if (AnimCountTxt* c = counter.get()) {
+                const engine::Vec3 p = c->transform()->position();
+                to = {p.x, p.y};
+            }
+            Singleton<CoinsFly>::Instance()->AnimCoin(
+                posbegin, to, [counter, stratValue, endValue] {
+                    if (AnimCountTxt* c = counter.get()) c->StartAnim(stratValue, endValue, true);
+                });
+        });
 }
 
 }  // namespace game
