@@ -268,8 +268,14 @@ TEST(ControlProtocol, TwoRunsOfOneScriptReplyIdentically) {
     };
     auto run = [&] {
         Game game({"--seed", "42", "--level", "7"});
-        std::vector<std::string> replies;
-        for (const json& r : script) replies.push_back(game.Call(r).dump());
+        std::vector<std::string> replies;  // as the game printed them
+        for (size_t i = 0; i < script.size(); ++i) {
+            json request = script[i];
+            request["id"] = i;
+            replies.push_back(game.RawLine(request.dump()));
+            EXPECT_TRUE(json::parse(replies.back(), nullptr, false).value("ok", false))
+                << request.dump() << " -> " << replies.back();
+        }
         EXPECT_EQ(game.Finish(), 0);
         return replies;
     };
