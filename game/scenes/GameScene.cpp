@@ -33,6 +33,7 @@
 #include "game/services/SoundController.h"
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/BackgroundMotion.h"
+#include "game/ui/BranchRoots.h"
 #include "game/ui/CoinsFly.h"
 #include "game/ui/LoadingBar.h"
 #include "game/ui/RandomReward.h"
@@ -378,6 +379,22 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     }
     gm->boxPoolBird =
         b.Node("PoolBird", board->transform(), {100, 100}, kPoolPosition)->AddComponent<Stack>();
+    // Past the design screen's sides the branches reach on to the edge of the
+    // widest screen, drawn under the branches and the birds.
+    {
+        GameObject* node = b.Node("BranchRoots", board->transform(), kBoardSize);
+        node->transform()->SetAsFirstSibling();
+        auto* roots = node->AddComponent<BranchRoots>();
+        roots->length = (kBackdrop.x - kScreen.x) / 2;
+        for (size_t i = 0; i < gm->lstStack.size(); ++i) {
+            Image* root = b.ImageNode("Root_" + std::to_string(i), node->transform(),
+                                      sprites::kBranchDefault, kBranchSize);
+            root->type(Image::Type::Filled);
+            root->fillMethod(Image::FillMethod::Horizontal);
+            roots->stacks.emplace_back(gm->lstStack[i]);
+            roots->roots.emplace_back(root);
+        }
+    }
 
     // --- main panel: top bar and the power-up buttons ---
     GameObject* mainPanel = b.FullScreen("MainPanel", canvas);

@@ -55,6 +55,50 @@ TEST(GameSceneTest, BoardHasTwelveBranchesInTwoColumns) {
         }
 }
 
+// On a tablet the screen shows 180 UI units more at each side: every branch
+// in play reaches on to the edge, in its own style, and no further.
+TEST(GameSceneTest, BranchesReachTheEdgeOfAWideScreen) {
+    GameFixtureOptions options;
+    options.scene.startLevel = 0;  // four branches
+    GameFixture game(options);
+    game.engine().SetScreenSize(1536, 2048);
+    game.Start();
+    engine::GameObject* node =
+        game.engine().Find(std::string(game::paths::kBoard) + "/BranchRoots");
+    ASSERT_NE(node, nullptr);
+    const float edge = 7.2f;  // world units: half of the 1440 UI units shown
+    int shown = 0;
+    for (int i = 0; i < 12; ++i) {
+        game::Stack& s = game.stack(i);
+        auto* root = node->transform()->GetChild(i)->gameObject()->GetComponent<engine::Image>();
+        ASSERT_NE(root, nullptr);
+        const bool inPlay = s.gameObject()->activeInHierarchy();
+        EXPECT_EQ(root->gameObject()->activeSelf(), inPlay) << i;
+        if (!inPlay) continue;
+        ++shown;
+        EXPECT_FALSE(root->raycastTarget());
+        EXPECT_EQ(root->sprite(), s.img->sprite());
+        // The drawn part runs from the branch's root to the screen's edge.
+        const engine::Rect r = root->transform()->rect();
+        const engine::Transform* t = root->transform();
+        const float from = t->TransformPoint({r.x, 0, 0}).x;
+        const float to = t->TransformPoint({r.x + r.width * root->fillAmount(), 0, 0}).x;
+        const engine::Rect br = s.transform()->rect();
+        const float rootX = s.transform()->TransformPoint({br.x, 0, 0}).x;
+        EXPECT_NEAR(from, rootX, 1e-3f) << i;
+        EXPECT_NEAR(to, i % 2 == 0 ? -edge : edge, 1e-3f) << i;
+        EXPECT_NEAR(t->position().y, s.transform()->TransformPoint({0, br.y + br.height / 2, 0}).y,
+                    1e-3f)
+            << i;
+    }
+    EXPECT_EQ(shown, 4);
+    // A new branch style reaches the extension on the next frame.
+    game.stack(0).img->sprite(std::string(game::sprites::kBranches[3]));
+    game.Frames(1);
+    EXPECT_EQ(node->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>()->sprite(),
+              std::string(game::sprites::kBranches[3]));
+}
+
 TEST(GameSceneTest, BranchButtonsAreReachedThroughTheBoard) {
     GameFixture game;
     game.Start();
