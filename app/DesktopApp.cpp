@@ -228,6 +228,9 @@ int RunDesktop(const AppOptions& options) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
         }
     }
+    if (options.quitAfter > 0 && drawn < options.quitAfter)
+        std::fprintf(stderr, "perch: the window was closed after %d of %d frames%s\n", drawn,
+                     options.quitAfter, options.report.empty() ? "" : "; no report written");
     PrintPeakMemory();
     return 0;
 }
