@@ -194,6 +194,10 @@ const Moments& FindMoments() {
 
 // Frames of `window`, one an iteration: the engine's step and the draw list.
 void MeasureFrames(benchmark::State& state, const Window& window) {
+    if (window.end <= window.first) {
+        state.SkipWithError("the moment to measure was not found in the game's first frames");
+        return;
+    }
     const game::art::GameArt& art = Art();
     engine::SceneDrawer drawer(art.atlas, &art.font);
     engine::DrawList list;
