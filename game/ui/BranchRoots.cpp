@@ -10,7 +10,7 @@
 namespace game {
 
 void BranchRoots::LateUpdate() {
-    engine::Transform* self = transform();
+    const engine::Affine fromWorld = transform()->worldMatrix().Inverse();
     for (size_t i = 0; i < roots.size() && i < stacks.size(); ++i) {
         engine::Image* root = roots[i].get();
         if (!root) continue;
@@ -23,11 +23,11 @@ void BranchRoots::LateUpdate() {
         root->color(bark->color());
         // The branch's root end, and the way out of it, in this node's space.
         const engine::Transform* st = stack->transform();
+        const engine::Affine toHere = fromWorld * st->worldMatrix();
         const engine::Rect r = st->rect();
         const float midY = r.y + r.height * 0.5f;
-        const engine::Vec3 edge = self->InverseTransformPoint(st->TransformPoint({r.x, midY, 0}));
-        const engine::Vec3 out =
-            self->InverseTransformPoint(st->TransformPoint({r.x - 1, midY, 0})) - edge;
+        const engine::Vec3 edge = toHere.Apply({r.x, midY, 0});
+        const engine::Vec3 out = toHere.Apply({r.x - 1, midY, 0}) - edge;
         const float side = out.x < 0 ? -1.0f : 1.0f;
         engine::Transform* t = root->transform();
         t->sizeDelta({r.width, r.height});
