@@ -786,66 +786,48 @@ Tween TweenManager::Float(FloatGetter getter, FloatSetter setter, float to, floa
     Tween tw = Create(kind, (target), (duration)); \
     Hot& h = hot(tw.index_)
 
-Tween TweenManager::Move(Transform* t, Vec3 to, float duration, bool snapping) {
-    PERCH_TWEEN_TARGET(kMove, t, duration);
-    Set3(h.b, to);
+Tween TweenManager::TransformTo(std::uint8_t kind, Transform* t, Vec3 end, float duration,
+                                bool snapping) {
+    PERCH_TWEEN_TARGET(kind, t, duration);
+    Set3(h.b, end);
     if (snapping) h.flags |= kSnapping;
     return tw;
+}
+
+Tween TweenManager::Move(Transform* t, Vec3 to, float duration, bool snapping) {
+    return TransformTo(kMove, t, to, duration, snapping);
 }
 
 Tween TweenManager::MoveX(Transform* t, float x, float duration, bool snapping) {
-    PERCH_TWEEN_TARGET(kMoveX, t, duration);
-    h.b[0] = x;
-    if (snapping) h.flags |= kSnapping;
-    return tw;
+    return TransformTo(kMoveX, t, {x, 0, 0}, duration, snapping);
 }
 
 Tween TweenManager::MoveY(Transform* t, float y, float duration, bool snapping) {
-    PERCH_TWEEN_TARGET(kMoveY, t, duration);
-    h.b[0] = y;
-    if (snapping) h.flags |= kSnapping;
-    return tw;
+    return TransformTo(kMoveY, t, {y, 0, 0}, duration, snapping);
 }
 
 Tween TweenManager::MoveLocal(Transform* t, Vec3 to, float duration, bool snapping) {
-    PERCH_TWEEN_TARGET(kMoveLocal, t, duration);
-    Set3(h.b, to);
-    if (snapping) h.flags |= kSnapping;
-    return tw;
+    return TransformTo(kMoveLocal, t, to, duration, snapping);
 }
 
 Tween TweenManager::AnchorPos(Transform* t, Vec2 to, float duration, bool snapping) {
-    PERCH_TWEEN_TARGET(kAnchor, t, duration);
-    Set3(h.b, Vec3(to));
-    if (snapping) h.flags |= kSnapping;
-    return tw;
+    return TransformTo(kAnchor, t, Vec3(to), duration, snapping);
 }
 
 Tween TweenManager::AnchorPosX(Transform* t, float x, float duration, bool snapping) {
-    PERCH_TWEEN_TARGET(kAnchorX, t, duration);
-    h.b[0] = x;
-    if (snapping) h.flags |= kSnapping;
-    return tw;
+    return TransformTo(kAnchorX, t, {x, 0, 0}, duration, snapping);
 }
 
 Tween TweenManager::AnchorPosY(Transform* t, float y, float duration, bool snapping) {
-    PERCH_TWEEN_TARGET(kAnchorY, t, duration);
-    h.b[0] = y;
-    if (snapping) h.flags |= kSnapping;
-    return tw;
+    return TransformTo(kAnchorY, t, {y, 0, 0}, duration, snapping);
 }
 
 Tween TweenManager::SizeDelta(Transform* t, Vec2 to, float duration, bool snapping) {
-    PERCH_TWEEN_TARGET(kSize, t, duration);
-    Set3(h.b, Vec3(to));
-    if (snapping) h.flags |= kSnapping;
-    return tw;
+    return TransformTo(kSize, t, Vec3(to), duration, snapping);
 }
 
 Tween TweenManager::Scale(Transform* t, Vec3 to, float duration) {
-    PERCH_TWEEN_TARGET(kScale, t, duration);
-    Set3(h.b, to);
-    return tw;
+    return TransformTo(kScale, t, to, duration, false);
 }
 
 Tween TweenManager::Rotate(Transform* t, Vec3 euler, float duration, RotateMode mode) {

@@ -156,6 +156,8 @@ private:
 
     std::uint32_t Allocate();
     Tween Create(std::uint8_t kind, const Object* target, float duration);
+    // A tween of a transform's property toward `end` (a one-axis tween uses x).
+    Tween TransformTo(std::uint8_t kind, Transform* t, Vec3 end, float duration, bool snapping);
     void Step(std::uint32_t i, float dt, float udt);
     // Reads the start values; false when the tween ended meanwhile.
     bool Begin(std::uint32_t i);
