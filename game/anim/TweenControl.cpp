@@ -301,13 +301,16 @@ Tween TweenControl::ValueTo(Transform* callTrans, Setter setter, float start, fl
 // --- motion presets ---
 
 Tween TweenControl::FileTweener(Transform* node, Tween tween, Ease ease, Callback onComplete,
-                                float delay) {
+                                float delay, bool sequence) {
     if (tween.IsNull()) return tween;
     tween.SetEase(ease);
     if (onComplete) tween.OnComplete(std::move(onComplete));
     tween.OnKill(HookTweener(node));
     tween.SetDelay(delay);
-    AddTweener(node, tween);
+    if (sequence)
+        AddSequence(node, tween);
+    else
+        AddTweener(node, tween);
     return tween;
 }
 
@@ -412,14 +415,8 @@ Tween TweenControl::ScaleFromOne(engine::GameObject* gameObj, float time, Callba
 
 Tween TweenControl::Jump(Transform* trans, Vec3 endValue, float jumpPower, int numJump, float time,
                          bool snapping, Callback onComplete, EaseType easeType, float delay) {
-    Tween t = library().Jump(trans, endValue, jumpPower, numJump, time, snapping);
-    if (t.IsNull()) return t;
-    t.SetEase(ToLibraryEase(easeType));
-    if (onComplete) t.OnComplete(std::move(onComplete));
-    t.OnKill(HookTweener(trans));
-    t.SetDelay(delay);
-    AddSequence(trans, t);
-    return t;
+    return FileTweener(trans, library().Jump(trans, endValue, jumpPower, numJump, time, snapping),
+                       ToLibraryEase(easeType), std::move(onComplete), delay, true);
 }
 
 Tween TweenControl::LocalRotateFast(Transform* trans, Vec3 angle, float duration,
@@ -555,15 +552,9 @@ Tween TweenControl::Flip(engine::GameObject* objectTarget, NameAxis temp, int nu
         default:
             break;
     }
-    if (!loop) {
-        Tween tween = library().Rotate(t, end, time, engine::RotateMode::FastBeyond360);
-        tween.SetEase(ToLibraryEase(easeType));
-        tween.OnKill(HookTweener(t));
-        tween.SetDelay(delay);
-        if (onComplete) tween.OnComplete(std::move(onComplete));
-        AddTweener(t, tween);
-        return tween;
-    }
+    if (!loop)
+        return FileTweener(t, library().Rotate(t, end, time, engine::RotateMode::FastBeyond360),
+                           ToLibraryEase(easeType), std::move(onComplete), delay);
     // In loop mode the completion only starts the next turn (onComplete never runs).
     Tween tween = library().Rotate(t, end, time, engine::RotateMode::LocalAxisAdd);
     tween.SetEase(ToLibraryEase(easeType));
@@ -581,14 +572,9 @@ Tween TweenControl::Flip(engine::GameObject* objectTarget, NameAxis temp, int nu
 Tween TweenControl::JumpRect(Transform* trans, Vec3 endValue, float jumpPower, int numJump,
                              float time, bool snapping, Callback onComplete, EaseType easeType,
                              float delay) {
-    Tween t = library().JumpAnchored(trans, endValue.xy(), jumpPower, numJump, time, snapping);
-    if (t.IsNull()) return t;
-    t.SetEase(ToLibraryEase(easeType));
-    if (onComplete) t.OnComplete(std::move(onComplete));
-    t.OnKill(HookTweener(trans));
-    t.SetDelay(delay);
-    AddSequence(trans, t);
-    return t;
+    return FileTweener(
+        trans, library().JumpAnchored(trans, endValue.xy(), jumpPower, numJump, time, snapping),
+        ToLibraryEase(easeType), std::move(onComplete), delay, true);
 }
 
 void TweenControl::HightLight(engine::GameObject* go, float scaleBegin, float scaleEnd,

@@ -256,9 +256,10 @@ private:
     static void AddTweener(engine::Transform* node, const engine::Tween& tweener);
     static void AddTween(engine::Transform* node, const engine::Tween& tween);
     static void AddSequence(engine::Transform* node, const engine::Tween& sequence);
-    // Steps 2 to 6 of every preset: curve, completion, hook, delay, filing in tweenerDic.
+    // Steps 2 to 6 of every preset: curve, completion, hook, delay, filing in tweenerDic
+    // (the jumps, being sequences, are filed in tweenDic instead).
     engine::Tween FileTweener(engine::Transform* node, engine::Tween tween, engine::Ease ease,
-                              Callback onComplete, float delay);
+                              Callback onComplete, float delay, bool sequence = false);
     engine::Tween Fade(engine::Graphic* g, float endColor, float duration, Callback onComplete,
                        engine::Ease easeType, float delay);
     void RotateLoop(engine::Transform* trans, engine::Vec3 step, float duration,
