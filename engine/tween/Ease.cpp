@@ -5,7 +5,6 @@
 #include "engine/core/Math.h"
 
 namespace engine {
-namespace {
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
@@ -21,8 +20,6 @@ float OutBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
-
-}  // namespace
 
 float EvaluateCurve(Ease ease, float t) {
     switch (ease) {

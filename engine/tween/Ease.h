@@ -39,6 +39,8 @@ constexpr Ease kDefaultEase = Ease::OutQuad;
 
 // The curves made of sines, powers of two and bounces, for t in (0, 1).
 float EvaluateCurve(Ease ease, float t);
+// The bounce at the end of a fall, 0 to 1 (the bounce curves are made of it).
+float OutBounce(float t);
 
 // The polynomial curves (the others linearly), for t in (0, 1): kept inline,
 // they cost a tween's step next to nothing.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/tween/Ease.h"
 #include "game/anim/SimpleTweener.h"
 #include "game/util/Debug.h"
 
@@ -138,19 +139,7 @@ float SimpleTween::IN_OUT_ELASTIC(float x) {
 }
 
 float SimpleTween::OUT_BOUNCE(float x) {
-    constexpr float s = 7.5625f;
-    constexpr float w = 2.75f;
-    if (x < 1 / w) return s * x * x;
-    if (x < 2 / w) {
-        x -= 1.5f / w;
-        return s * x * x + 0.75f;
-    }
-    if (x < 2.5f / w) {
-        x -= 2.25f / w;
-        return s * x * x + 0.9375f;
-    }
-    x -= 2.625f / w;
-    return s * x * x + 0.984375f;
+    return engine::OutBounce(x);
 }
 float SimpleTween::IN_BOUNCE(float x) {
     return 1 - OUT_BOUNCE(1 - x);
