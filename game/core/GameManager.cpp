@@ -369,21 +369,26 @@ void GameManager::UpdateUndo() {
     }
 }
 
-void GameManager::OnClickUndo() {
-    if (numUndo() > 0) {
-        Undo();
+void GameManager::PressPowerUp(int stock, bool used, void (GameManager::*use)(),
+                               bool AdManager::*reward) {
+    if (stock > 0) {
+        (this->*use)();
         return;
     }
-    if (usedUndo) return;
+    if (used) return;
     if (UI().CheckInternetConnection()) {
         if (!_adsHint) {
-            Undo();
-        } else if (AdManager::instance) {
-            AdManager::instance->undo = true;
-            AdManager::instance->showRewardVideo();
+            (this->*use)();
+        } else if (AdManager* ads = AdManager::instance.get()) {
+            ads->*reward = true;
+            ads->showRewardVideo();
         }
     }
     Analytics().LogClickHint();
+}
+
+void GameManager::OnClickUndo() {
+    PressPowerUp(numUndo(), usedUndo, &GameManager::Undo, &AdManager::undo);
 }
 
 void GameManager::RewardUndo() {
@@ -450,20 +455,7 @@ void GameManager::UpdateAddStack() {
 }
 
 void GameManager::OnClickAddStack() {
-    if (numAddStack > 0) {
-        AddStack();
-        return;
-    }
-    if (usedAddStack) return;
-    if (UI().CheckInternetConnection()) {
-        if (!_adsHint) {
-            AddStack();
-        } else if (AdManager::instance) {
-            AdManager::instance->addStack = true;
-            AdManager::instance->showRewardVideo();
-        }
-    }
-    Analytics().LogClickHint();
+    PressPowerUp(numAddStack, usedAddStack, &GameManager::AddStack, &AdManager::addStack);
 }
 
 void GameManager::RewardAddStack() {

@@ -26,6 +26,8 @@
 
 namespace game {
 
+class AdManager;
+
 class GameManager final : public Singleton<GameManager> {
 public:
     using ModePlay = game::ModePlay;
@@ -153,6 +155,9 @@ private:
     LevelData LoadLevel(int level) const;
     void Undo();
     void AddStack();
+    // A power-up's press: from its stock, else once a level through a rewarded
+    // video (free while the hint adverts are off) that flags what it pays for.
+    void PressPowerUp(int stock, bool used, void (GameManager::*use)(), bool AdManager::*reward);
     void UpdateAddStack();
     void WinStep();
     void Log(const std::string& line) const;
