@@ -247,6 +247,7 @@ void CheckNotBlank(const Png& png, std::vector<std::string>& problems) {
 void CheckBranches(const Shot& s, std::vector<std::string>& problems) {
     const json& stacks = s.report["stacks"];
     if (stacks.empty()) problems.push_back("no branch in play");
+    const Rgb fog = LookOf(std::string(game::sprites::kFog)).mean;
     for (const json& st : stacks) {
         const SpriteLook look = LookOf(st.value("sprite", ""));
         if (look.coverage <= 0) {
@@ -262,8 +263,7 @@ void CheckBranches(const Shot& s, std::vector<std::string>& problems) {
         int bark = CountInBox(s.png, b, look.mean, 45, true);
         // The clouds over fogged birds hide most of their branch: there the
         // fog's colour stands for the bark it covers.
-        if (st.value("fogged", 0) > 0)
-            bark += CountInBox(s.png, b, LookOf(std::string(game::sprites::kFog)).mean, 30, true);
+        if (st.value("fogged", 0) > 0) bark += CountInBox(s.png, b, fog, 30, true);
         // The bark's shading spreads around its mean colour, and the birds'
         // feet, tails and fog stand over it: a tenth of the painted area in that
         // colour means the branch is there.

@@ -135,6 +135,13 @@ private:
     std::unique_ptr<engine::Engine> engine_;
 };
 
+// A game that starts on level index `index`, as if it had been stored.
+inline GameFixtureOptions AtLevel(int index) {
+    GameFixtureOptions o;
+    o.scene.startLevel = index;
+    return o;
+}
+
 // A level file's text.
 inline std::string LevelJson(int numStack, const std::vector<int>& types) {
     std::string s = "{\"numStack\":" + std::to_string(numStack) + ",\"birdType\":[";

@@ -10,17 +10,12 @@
 
 namespace {
 
+using perch_test::AtLevel;
 using perch_test::GameFixture;
 using perch_test::GameFixtureOptions;
 using perch_test::LevelJson;
 
 constexpr int kLevel = 6;
-
-GameFixtureOptions AtLevel(int index) {
-    GameFixtureOptions o;
-    o.scene.startLevel = index;
-    return o;
-}
 
 // n − 2 filled branches of n − 2 types, each type once on every perch height.
 std::string Board(int numStack) {

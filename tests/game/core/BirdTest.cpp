@@ -15,6 +15,7 @@
 
 namespace {
 
+using perch_test::AtLevel;
 using perch_test::GameFixture;
 using perch_test::GameFixtureOptions;
 using perch_test::LevelJson;
@@ -22,12 +23,6 @@ using perch_test::LevelJson;
 constexpr int kLevel = 6;
 // Six branches: 0 and 2 in the left column, 1 and 3 in the right, 4 (left) and 5 (right) empty.
 const std::string kLevelText = LevelJson(6, {1, 1, 1, 0, 2, 2, 2, 3, 3, 3, 3, 0, 1, 2, 0, 0});
-
-GameFixtureOptions AtLevel(int index) {
-    GameFixtureOptions o;
-    o.scene.startLevel = index;
-    return o;
-}
 
 std::string Playing(const game::Bird& b) {
     const engine::TrackEntry* e = b.anim->thisSkeletonControl()->animationState()->GetCurrent(0);

@@ -10,18 +10,13 @@
 
 namespace {
 
+using perch_test::AtLevel;
 using perch_test::GameFixture;
 using perch_test::GameFixtureOptions;
 using perch_test::LevelJson;
 
 // One branch of four 0s and two empty ones: moving it completes the target and wins.
 const std::string kOneBranch = LevelJson(3, {0, 0, 0, 0});
-
-GameFixtureOptions AtLevel(int index) {
-    GameFixtureOptions o;
-    o.scene.startLevel = index;
-    return o;
-}
 
 bool InPool(GameFixture& game, const game::Bird* b) {
     return b->transform()->parent() == game.gm().boxPoolBird->transform();

@@ -15,17 +15,12 @@
 
 namespace {
 
+using perch_test::AtLevel;
 using perch_test::GameFixture;
 using perch_test::GameFixtureOptions;
 using perch_test::LevelJson;
 
 constexpr int kLevel = 6;
-
-GameFixtureOptions AtLevel(int index) {
-    GameFixtureOptions o;
-    o.scene.startLevel = index;
-    return o;
-}
 
 std::vector<int> BoardTypes(GameFixture& game) {
     std::vector<int> all;

@@ -12,6 +12,7 @@
 
 namespace {
 
+using perch_test::AtLevel;
 using perch_test::GameFixture;
 using perch_test::GameFixtureOptions;
 using perch_test::LevelJson;
@@ -22,12 +23,6 @@ constexpr int kWait = -1;  // in a tap list: let two seconds pass
 
 // Branch 0 holds three 0s over a 2; branch 1 a pair of 2s over 1, 0; branch 2 three 1s under a 2.
 const std::string kRunLevel = LevelJson(5, {2, 0, 0, 0, 1, 0, 2, 2, 1, 1, 1, 2});
-
-GameFixtureOptions AtLevel(int index) {
-    GameFixtureOptions o;
-    o.scene.startLevel = index;
-    return o;
-}
 
 void Play(GameFixture& game, const std::vector<int>& taps) {
     for (int t : taps) {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using perch_test::AtLevel;
 using perch_test::GameFixture;
 using perch_test::GameFixtureOptions;
 using perch_test::LevelJson;
@@ -17,12 +18,6 @@ using Types = std::vector<int>;
 constexpr int kLevel = 6;
 // Branch 0: 1 under three 0s; branch 1: three 1s under a 0.
 const std::string kLevelText = LevelJson(4, {1, 0, 0, 0, 1, 1, 1, 0});
-
-GameFixtureOptions AtLevel(int index) {
-    GameFixtureOptions o;
-    o.scene.startLevel = index;
-    return o;
-}
 
 class UndoTest : public ::testing::Test {
 protected:

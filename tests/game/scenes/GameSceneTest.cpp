@@ -133,8 +133,7 @@ TEST(GameSceneTest, APlayersSettingsHaveNoWayToTheLevelJump) {
 // leaves the level as it was.
 TEST(GameSceneTest, LevelJumpIsOnlyBehindTheSettingsDeveloperButton) {
     constexpr int kLevel = 6;  // no tutorial here or on the next level
-    GameFixtureOptions options;
-    options.scene.startLevel = kLevel;
+    GameFixtureOptions options = perch_test::AtLevel(kLevel);
     options.scene.developerMenu = true;
     GameFixture game(options);
     game.SetLevel(kLevel, perch_test::LevelJson(3, {0, 0, 0, 0}));
