@@ -467,19 +467,17 @@ Tween TweenControl::ColorTo(engine::Graphic* obj, Color32 endColor, float durati
                        easeType, std::move(onComplete), delay);
 }
 
-void TweenControl::MoveFollowBenzier(engine::GameObject* go, Vec3 mounthPos, Vec3 endPos,
-                                     float timeMoveUp, float timeMoveDown, Callback callback) {
-    if (!go) return;
-    Transform* rect = go->transform();
-    MoveRectX2(rect, endPos.x, timeMoveUp + timeMoveDown, {}, EaseType::Linear, 0);
+void TweenControl::MoveArc(Transform* rect, AxisMove steady, float steadyEnd, AxisMove arc,
+                           float arcTop, float arcEnd, float timeMoveUp, float timeMoveDown,
+                           Callback callback) {
+    (this->*steady)(rect, steadyEnd, timeMoveUp + timeMoveDown, {}, EaseType::Linear, 0);
     const Ref<Transform> r(rect);
-    const float endY = endPos.y;
-    MoveRectY2(
-        rect, mounthPos.y, timeMoveUp,
-        [r, endY, timeMoveDown, callback = std::move(callback)] {
+    (this->*arc)(
+        rect, arcTop, timeMoveUp,
+        [r, arc, arcEnd, timeMoveDown, callback = std::move(callback)] {
             if (Transform* t = r.get())
-                GetInstance()->MoveRectY2(
-                    t, endY, timeMoveDown,
+                (GetInstance()->*arc)(
+                    t, arcEnd, timeMoveDown,
                     [callback] {
                         if (callback) callback();
                     },
@@ -488,26 +486,19 @@ void TweenControl::MoveFollowBenzier(engine::GameObject* go, Vec3 mounthPos, Vec
         EaseType::OutQuad, 0);
 }
 
+void TweenControl::MoveFollowBenzier(engine::GameObject* go, Vec3 mounthPos, Vec3 endPos,
+                                     float timeMoveUp, float timeMoveDown, Callback callback) {
+    if (!go) return;
+    MoveArc(go->transform(), &TweenControl::MoveRectX2, endPos.x, &TweenControl::MoveRectY2,
+            mounthPos.y, endPos.y, timeMoveUp, timeMoveDown, std::move(callback));
+}
+
 void TweenControl::MoveFollowBenzierHorizontal(engine::GameObject* go, Vec3 mounthPos, Vec3 endPos,
                                                float timeMoveUp, float timeMoveDown,
                                                Callback callback) {
     if (!go) return;
-    Transform* rect = go->transform();
-    MoveRectY2(rect, endPos.y, timeMoveUp + timeMoveDown, {}, EaseType::Linear, 0);
-    const Ref<Transform> r(rect);
-    const float endX = endPos.x;
-    MoveRectX2(
-        rect, mounthPos.x, timeMoveUp,
-        [r, endX, timeMoveDown, callback = std::move(callback)] {
-            if (Transform* t = r.get())
-                GetInstance()->MoveRectX2(
-                    t, endX, timeMoveDown,
-                    [callback] {
-                        if (callback) callback();
-                    },
-                    EaseType::InQuad, 0);
-        },
-        EaseType::OutQuad, 0);
+    MoveArc(go->transform(), &TweenControl::MoveRectY2, endPos.y, &TweenControl::MoveRectX2,
+            mounthPos.x, endPos.x, timeMoveUp, timeMoveDown, std::move(callback));
 }
 
 Tween TweenControl::Shake(engine::GameObject* target, float time, Vec3 strength, int vibrato,

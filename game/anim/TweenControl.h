@@ -264,6 +264,14 @@ private:
                        engine::Ease easeType, float delay);
     void RotateLoop(engine::Transform* trans, engine::Vec3 step, float duration,
                     engine::Ease easeType, float delay);
+    // One anchored axis of a preset: MoveRectX2 or MoveRectY2.
+    using AxisMove = engine::Tween (TweenControl::*)(engine::Transform*, float, float, Callback,
+                                                     EaseType, float);
+    // The two-leg flight: `steady` goes to `steadyEnd` over the whole time while `arc`
+    // goes up to `arcTop` (OutQuad) and then down to `arcEnd` (InQuad); then callback.
+    void MoveArc(engine::Transform* rect, AxisMove steady, float steadyEnd, AxisMove arc,
+                 float arcTop, float arcEnd, float timeMoveUp, float timeMoveDown,
+                 Callback callback);
 };
 
 }  // namespace game
