@@ -15,6 +15,7 @@
 #include "engine/platform/RecordingLinkOpener.h"
 #include "engine/platform/SeededRandom.h"
 #include "engine/platform/Services.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 
 namespace engine {
 
@@ -32,9 +33,12 @@ public:
     RecordingLinkOpener links{&log};
     FileTextResources assets;
     MemoryTextResources text{&assets};
+    sdk::SimulatedAdSdk ads;
 
     // The table to hand the engine; valid while this bundle lives.
-    Services services() { return Services{&prefs, &log, &random, &clock, &network, &links, &text}; }
+    Services services() {
+        return Services{&prefs, &log, &random, &clock, &network, &links, &text, &ads};
+    }
 };
 
 }  // namespace engine

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace sdk {
+class IAdSdk;
+}  // namespace sdk
+
 struct Services {
     IPreferenceStore* prefs = nullptr;
     ILog* log = nullptr;
@@ -21,6 +25,7 @@ struct Services {
     INetwork* network = nullptr;
     ILinkOpener* links = nullptr;
     ITextResources* text = nullptr;
+    sdk::IAdSdk* ads = nullptr;  // rewarded videos; none: no video ever shows
 };
 
 }  // namespace engine

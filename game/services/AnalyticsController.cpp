@@ -32,6 +32,17 @@ void AnalyticsController::LogClickReset() {
     LogEvent("reset_level" + std::to_string(Level() + 1) + "on_click_reset");
 }
 
+void AnalyticsController::LogClickReward() {
+    LogEvent("reward_click_level_" + std::to_string(Level() + 1) + "on_click_reward");
+}
+
+void AnalyticsController::LogReward(bool complete) {
+    LogEvent(std::string(complete ? "reward_complete_level_" : "reward_fail_level_") +
+             std::to_string(Level()));
+}
+
+void AnalyticsController::ShowData() {}
+
 void AnalyticsController::LogEvent(const std::string& eventName) {
     events_.push_back(eventName);
 }

@@ -21,6 +21,12 @@ public:
     void LogClickSkip();         // "skip_level" + (L + 1)
     void LogClickHint();         // "hint_level" + (L + 1)
     void LogClickReset();        // "reset_level" + (L + 1) + "on_click_reset"
+    void LogClickReward();       // "reward_click_level_" + (L + 1) + "on_click_reward"
+    // "reward_complete_level_" / "reward_fail_level_" + L, after a skip has advanced L.
+    void LogReward(bool complete);
+    // Copies the remote switches into the game manager (remote configuration is not built
+    // yet, so the switches keep the scene's values).
+    void ShowData();
     void LogEvent(const std::string& eventName);
 
     const std::vector<std::string>& events() const { return events_; }

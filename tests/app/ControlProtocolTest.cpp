@@ -87,7 +87,11 @@ TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
         json prefs = game.Ok({{"cmd", "prefs"}});
         EXPECT_EQ(prefs["level"], 0);
         EXPECT_EQ(prefs["coin"], 0);
-        EXPECT_EQ(game.Ok({{"cmd", "log"}, {"since", 0}})["next"], 0);
+        // Only the ad service has written: its video is ready before the first move.
+        json lines = game.Ok({{"cmd", "log"}, {"since", 0}})["lines"];
+        ASSERT_EQ(lines.size(), 2u) << lines.dump();
+        EXPECT_EQ(lines[0]["text"], "Ad SDK initialized");
+        EXPECT_EQ(lines[1]["text"], "Rewarded ad loaded");
         EXPECT_TRUE(Contains(game.Ok({{"cmd", "events"}}), "start_level1"));
 
         // The tutorial's moves finish the first level. Each moves the top run
@@ -133,6 +137,27 @@ TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
         const json tail = game.Ok({{"cmd", "log"}, {"since", next - 1}});
         ASSERT_EQ(tail["lines"].size(), 1u);
         EXPECT_EQ(tail["lines"][0]["index"], next - 1);
+
+        // The double-reward button plays a video; finished with its reward and closed, it
+        // pays the offer on top of the win.
+        json ads = game.Ok({{"cmd", "ads"}});
+        ASSERT_TRUE(ads["ready"].get<bool>()) << ads.dump();
+        game.Ok({{"cmd", "press"}, {"button", "btnX2Reward"}});
+        game.Ok({{"cmd", "frames"}, {"n", 1}});
+        ads = game.Ok({{"cmd", "ads"}});
+        EXPECT_EQ(ads["video"], "playing");
+        EXPECT_TRUE(game.Ok({{"cmd", "query"}, {"path", "AdVideo/Countdown"}})["active"]);
+        EXPECT_EQ(game.Call({{"cmd", "ads"}, {"close", "yes"}})["error"]["type"], "bad_argument");
+        ads = game.Ok({{"cmd", "ads"}, {"finish", true}});
+        EXPECT_EQ(ads["video"], "ended");
+        EXPECT_TRUE(ads["rewarded"].get<bool>());
+        game.Ok({{"cmd", "frames"}, {"n", 1}});
+        EXPECT_GT(game.Ok({{"cmd", "state"}})["coins"], coins);
+        EXPECT_EQ(game.Call({{"cmd", "ads"}, {"finish", true}})["error"]["type"], "unavailable");
+        ads = game.Ok({{"cmd", "ads"}, {"close", true}});
+        EXPECT_EQ(ads["video"], "none");
+        EXPECT_EQ(ads["earlyCloses"], 0);
+        coins = game.Ok({{"cmd", "state"}})["coins"];
 
         // The win panel offers to go on; the next level is stored.
         game.Ok({{"cmd", "step"}, {"seconds", 5}});

@@ -17,6 +17,7 @@
 #include "engine/platform/posix/InterfaceNetwork.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/platform/posix/XdgLinkOpener.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 
 namespace engine {
 
@@ -46,8 +47,11 @@ public:
     InterfaceNetwork network;
     XdgLinkOpener links;
     FileTextResources text;
+    sdk::SimulatedAdSdk ads;
 
-    Services services() { return Services{&prefs, &log, &random, &clock, &network, &links, &text}; }
+    Services services() {
+        return Services{&prefs, &log, &random, &clock, &network, &links, &text, &ads};
+    }
 };
 
 }  // namespace engine
