@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,7 +13,6 @@ namespace engine::sdk {
 
 namespace {
 
-constexpr Vec2 kDesignScreen{1080, 1920};
 // Wider and taller than the design screen on any screen shape.
 constexpr Vec2 kBackdrop{6000, 6000};
 
@@ -28,8 +28,8 @@ GameObject* Node(Engine& engine, Transform* parent, const std::string& name, Vec
 GameObject* CreateOverlay(Engine& engine, const std::string& name, Color backdrop) {
     GameObject* root = engine.CreateObject(name, engine.persistentScene());
     root->AddComponent<Canvas>()->sortingOrder = kOverlaySortingOrder;
-    root->transform()->sizeDelta(kDesignScreen);
-    const float worldScale = 1.0f / Canvas::kUnitsPerWorldUnit;
+    root->transform()->sizeDelta(DesignScreen::kSize);
+    const float worldScale = 1.0f / DesignScreen::kUnitsPerWorldUnit;
     root->transform()->localScale({worldScale, worldScale, 1});
     OverlayImage(engine, root->transform(), "Backdrop", kBackdrop, {0, 0}, backdrop);
     return root;
