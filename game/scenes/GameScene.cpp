@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/IAudioDevice.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/art/SoundArt.h"
 #include "game/core/AnimBGController.h"
 #include "game/core/Bird.h"
 #include "game/core/CameraController.h"
@@ -292,10 +295,23 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     auto* fog = b.Node("FogMode", controllers->transform())->AddComponent<FogMode>();
     auto* tut = b.Node("Tutorial", controllers->transform())->AddComponent<Tutorial>();
     auto* shop = b.Node("ShopController", controllers->transform())->AddComponent<ShopController>();
-    b.Node("SoundController", controllers->transform())->AddComponent<SoundController>();
-    b.Node("AnalyticsController", controllers->transform())->AddComponent<AnalyticsController>();
+    {
+        GameObject* soundNode = b.Node("SoundController", controllers->transform());
+        auto* sound = soundNode->AddComponent<SoundController>();
+        sound->MainTheme =
+            b.Node("MainTheme", soundNode->transform())->AddComponent<engine::audio::AudioSource>();
+        const art::GameSounds& clips = art::GameSoundClips();
+        sound->music = clips.music;
+        sound->sfx = clips.sfx;
+        // Only a device that is heard needs the samples.
+        if (engine.services().audio && engine.services().audio->audible())
+            art::RenderSoundsInBackground();
+    }
     auto* offer = b.Node("RandomReward", controllers->transform())->AddComponent<RandomReward>();
     if (!AdManager::instance) engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
+    // Kept across scene loads, as the ad service is: a root object of its own.
+    if (!AnalyticsController::instance)
+        engine.CreateObject("AnalyticsController", scene)->AddComponent<AnalyticsController>();
 
     gm->_coinReward = options.coinReward;
     gm->_coinWatchAds = options.coinWatchAds;
