@@ -20,6 +20,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "game/core/Singleton.h"
+#include "game/util/RandomSingleObject.h"
 
 namespace game {
 
@@ -44,7 +45,7 @@ public:
 
     // Set in the scene.
     engine::Ref<engine::audio::AudioSource> MainTheme;
-    std::vector<engine::audio::ClipRef> music;
+    RandomList<engine::audio::ClipRef> music;
     std::vector<engine::audio::ClipRef> sfx;
 
     std::vector<engine::Ref<engine::audio::AudioSource>> lstAudios;
