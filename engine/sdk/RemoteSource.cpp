@@ -2,7 +2,8 @@
 
 #include <system_error>
 
-#include "engine/platform/posix/AtomicFile.h"
+#include <fstream>
+#include <iterator>
 
 namespace engine::sdk {
 
@@ -31,8 +32,13 @@ RemoteFetch JsonFileRemoteSource::Fetch() {
         error = ec.message();
     } else if (size > kMaxBytes) {
         error = "larger than " + std::to_string(kMaxBytes) + " bytes";
-    } else if (ReadWholeFile(file_, text, error)) {
-        if (std::optional<ConfigValues> values = ParseRemoteValues(text, error))
+    } else if (std::ifstream in(file_, std::ios::binary); !in) {
+        error = "cannot be opened";
+    } else {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad())
+            error = "cannot be read";
+        else if (std::optional<ConfigValues> values = ParseRemoteValues(text, error))
             return {.values = std::move(*values)};
     }
     failed.why = file_.string() + ": " + error;
