@@ -88,11 +88,18 @@ TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
         json prefs = game.Ok({{"cmd", "prefs"}});
         EXPECT_EQ(prefs["level"], 0);
         EXPECT_EQ(prefs["coin"], 0);
-        // Only the ad service has written: its video is ready before the first move.
-        json lines = game.Ok({{"cmd", "log"}, {"since", 0}})["lines"];
-        ASSERT_EQ(lines.size(), 2u) << lines.dump();
-        EXPECT_EQ(lines[0]["text"], "Ad SDK initialized");
-        EXPECT_EQ(lines[1]["text"], "Rewarded ad loaded");
+        // Nothing but the services' start: the remote values fetched and
+        // activated in the first frame, the ad SDK started and its first video
+        // loaded, the switches copied once loaded.
+        std::vector<std::string> startLines;
+        const json startLog = game.Ok({{"cmd", "log"}, {"since", 0}});
+        for (const json& l : startLog["lines"]) startLines.push_back(l["text"]);
+        EXPECT_EQ(
+            startLines,
+            (std::vector<std::string>{
+                "Remote config ready!", "Fetching data...", "Fetch completed successfully!",
+                "Remote data loaded and ready (last fetch time 2026-01-01 00:00:00).",
+                "Ad SDK initialized", "Rewarded ad loaded", "ads_skip: False", "_adsHint: False"}));
         EXPECT_TRUE(Contains(game.Ok({{"cmd", "events"}}), "start_level1"));
 
         // The tutorial's moves finish the first level. Each moves the top run
