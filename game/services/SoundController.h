@@ -1,6 +1,6 @@
 // Placeholder: PlaySound and PlaySoundLoop only record the names played (and loops started and
-// stopped); the music playlist, chirps, volumes, the Music/Sound switches and vibration are
-// not built yet.
+// stopped); the music playlist, chirps, volumes and vibration are not built
+// yet; the Music/Sound switches only store themselves and gate the effects.
 //
 // Sound effects by name. Until the audio lands, every request is kept in order
 // so the control protocol and the tests can tell what the player would hear.
@@ -23,6 +23,16 @@ public:
         long frame = 0;
     };
 
+    // The base's creation step, then the stored switches ("music", "sound": 0 off, 1 on).
+    void Awake() override;
+
+    // The two switches; setting one to a new value stores it (1 or 0). With
+    // effects off nothing is played.
+    bool Music() const { return ismusic_; }
+    void Music(bool value);
+    bool Sound() const { return sound_; }
+    void Sound(bool value);
+
     void PlaySound(std::string_view name);
     void PlaySoundLoop(std::string_view name, bool play);
 
@@ -35,6 +45,8 @@ public:
 private:
     std::vector<Played> played_;
     std::vector<std::string> loops_;
+    bool ismusic_ = true;
+    bool sound_ = true;
 };
 
 }  // namespace game
