@@ -233,6 +233,9 @@ json Query(ControlCall& c) {
               {"active", o->activeInHierarchy()},
               {"activeSelf", o->activeSelf()},
               {"position", VecJson(o->transform()->position())},
+              // Degrees about the board's z axis: its own, and as drawn (summed up the tree).
+              {"rotation", o->transform()->localEulerAngles().z},
+              {"worldRotation", o->transform()->eulerAngles().z},
               {"screen", nullptr},
               {"size", json::array({o->transform()->size().x, o->transform()->size().y})}};
     const engine::Vec2 d = c.host.WorldToDesign(CentreOf(*o));

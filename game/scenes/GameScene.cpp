@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -61,7 +62,7 @@ using engine::Vec3;
 namespace {
 
 // Layout of the design screen, in UI units from the canvas centre (y up).
-constexpr Vec2 kScreen{1080, 1920};
+constexpr Vec2 kScreen = engine::DesignScreen::kSize;
 // What a screen may show around the design screen: tall phones see more above
 // and below, wide tablets more at the sides. Backdrops (the background, the
 // dimmers, the input block, the loading screen) cover all of it.
@@ -338,7 +339,7 @@ void BuildCanvas(Parts& p, engine::Scene& scene) {
     canvasObj->AddComponent<engine::Canvas>();
     p.canvas = canvasObj->transform();
     p.canvas->sizeDelta(kScreen);
-    const float worldScale = 1.0f / engine::Canvas::kUnitsPerWorldUnit;
+    const float worldScale = 1.0f / engine::DesignScreen::kUnitsPerWorldUnit;
     p.canvas->localScale({worldScale, worldScale, 1});
 }
 
