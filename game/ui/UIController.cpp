@@ -64,11 +64,6 @@ void UIController::Start() {
     ShowMain();
 }
 
-void UIController::OnDestroy() {
-    RandomSingleObject<std::string>::Remove(lstStringTxtWin);
-    Singleton::OnDestroy();
-}
-
 bool UIController::isMusic() const {
     return engine().services().prefs->GetInt(kKeyMusic, 1) == 1;
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/core/Singleton.h"
+#include "game/util/RandomSingleObject.h"
 
 namespace engine {
 class Image;
@@ -43,8 +44,6 @@ public:
     void Awake() override;
     // Init: both switches on, the music told so, the main screen.
     void Start() override;
-    // The base's destroy step; the win headlines are forgotten by the picker.
-    void OnDestroy() override;
 
     void ShowMain();
     // --- settings ---
@@ -107,8 +106,8 @@ public:
     engine::Ref<engine::Text> txtCoin;
     // The win panel's coin icon: the reward's coin flight starts there.
     engine::Ref<engine::Transform> ImgCoin;
-    std::vector<std::string> lstStringTxtWin{"Great!",   "Wonderful!", "Well done!",
-                                             "Amazing!", "Brilliant!", "Superb!"};
+    RandomList<std::string> lstStringTxtWin{"Great!",   "Wonderful!", "Well done!",
+                                            "Amazing!", "Brilliant!", "Superb!"};
 
 private:
     void isMusic(bool value);
