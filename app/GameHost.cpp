@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Camera.h"
 #include "engine/core/ScreenFit.h"
@@ -92,11 +93,17 @@ void GameHost::LoadScene() {
 
 GameHost::~GameHost() {
     engine_.reset();
-    FlushStore();
+    // The runs report a failed save themselves, through FlushStore.
+    if (filePrefs_) filePrefs_->Flush();
 }
 
-void GameHost::FlushStore() {
-    if (filePrefs_) filePrefs_->Flush();
+bool GameHost::FlushStore() {
+    if (!filePrefs_ || filePrefs_->Flush()) return true;
+    const std::string line = "[Prefs] the last save could not be written (" +
+                             filePrefs_->lastSaveError() + "); the latest changes are not kept";
+    headless_.log.Error(line);
+    std::fprintf(stderr, "perch: %s\n", line.c_str());
+    return false;
 }
 
 void GameHost::StepFrames(int n) {
