@@ -41,6 +41,8 @@ struct AppOptions {
     bool developer = false;        // the settings card shows the developer's level jump
     bool bot = false;              // headless: play levels with the solver
     int botFrom = 0, botTo = 299;  // level indices the bot plays
+    int monkey = 0;                // headless: play this many randomized sequences (Monkey.h),
+                                   // seeds from --seed on
 };
 
 // Parses the command line; on a bad option returns nothing and writes why to `error`.
