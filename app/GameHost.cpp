@@ -64,7 +64,8 @@ GameHost::GameHost(const AppOptions& options) : headless_(options.seed) {
         table.prefs = filePrefs_.get();
     }
     if (!options.levelsDir.empty()) headless_.assets.levelsFolder(options.levelsDir);
-    engine_ = std::make_unique<engine::Engine>(table);
+    owned_ = std::make_unique<engine::Engine>(table);
+    engine_ = owned_.get();
     engine_->SetScreenSize(kDesignWidth, kDesignHeight);
     game::GameSceneOptions scene;
     scene.startLevel = options.level;
@@ -72,8 +73,10 @@ GameHost::GameHost(const AppOptions& options) : headless_(options.seed) {
     game::LoadGameScene(*engine_, scene);
 }
 
+GameHost::GameHost(engine::Engine& running) : engine_(&running) {}
+
 GameHost::~GameHost() {
-    engine_.reset();
+    owned_.reset();
     FlushStore();
 }
 

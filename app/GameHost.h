@@ -27,6 +27,9 @@ public:
     static constexpr int kDesignHeight = 1920;
 
     explicit GameHost(const AppOptions& options);
+    // A view of a game that runs elsewhere (the page's): the protocol's
+    // reading and tapping on that engine; its fake services stay unused.
+    explicit GameHost(engine::Engine& running);
     ~GameHost() override;
 
     engine::Engine& engine() override { return *engine_; }
@@ -51,7 +54,8 @@ public:
 private:
     engine::HeadlessServices headless_;
     std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Engine> owned_;
+    engine::Engine* engine_ = nullptr;
     // The scene's controllers, found once and found again when the scene changes.
     template <class T>
     T* Cached(engine::Ref<T>& slot);
