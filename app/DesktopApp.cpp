@@ -10,6 +10,7 @@
 #include "app/GameLoop.h"
 #include "app/LevelBot.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/platform/glfw/GlfwWindow.h"
 #include "engine/platform/posix/DesktopServices.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -19,8 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr float kDesignWidth = 1080, kDesignHeight = 1920;
 
 double MsSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -107,11 +106,11 @@ int RunDesktop(const AppOptions& options) {
         for (int frame = 0; frame < options.frames; ++frame) {
             for (const ScriptedTap& tap : options.taps)
                 if (tap.frame == frame) {
-                    const float x = tap.x * float(shotW) / kDesignWidth,
-                                y = tap.y * float(shotH) / kDesignHeight;
+                    const engine::Vec2 pixel =
+                        engine::DesignScreen::ToPixels({tap.x, tap.y}, shotW, shotH);
                     for (auto kind :
                          {engine::PointerSample::Kind::Down, engine::PointerSample::Kind::Up})
-                        loop.Deliver({kind, x, y});
+                        loop.Deliver({kind, pixel.x, pixel.y});
                 }
             engine.Step(1.0f / 60.0f);
         }

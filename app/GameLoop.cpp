@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ScreenFit.h"
 #include "engine/ui/EventSystem.h"
 
 namespace {
@@ -72,16 +73,8 @@ engine::Camera* GameLoop::SceneCamera() {
 
 void GameLoop::Deliver(const engine::PointerSample& p) {
     if (!engine_) return;
-    engine::Vec3 world;
-    if (engine::Camera* cam = SceneCamera()) {
-        world = cam->ScreenToWorldPoint({p.x, p.y});
-    } else {
-        // The design view when there is no camera.
-        const float h = 19.2f,
-                    w = h * float(engine_->screenWidth()) / float(engine_->screenHeight());
-        world = {(p.x / float(engine_->screenWidth()) - 0.5f) * w,
-                 (0.5f - p.y / float(engine_->screenHeight())) * h, 0};
-    }
+    const engine::Vec3 world =
+        engine::DesignScreen::ScreenToWorld(*engine_, SceneCamera(), {p.x, p.y});
     switch (p.kind) {
         case engine::PointerSample::Kind::Down:
             engine_->eventSystem().PointerDown(world);

@@ -9,6 +9,14 @@ TextSlotPreferenceStore::TextSlotPreferenceStore(std::unique_ptr<ITextSlot> slot
     const std::optional<std::string> text = slot_->Read();
     if (!text) return;  // a first start: nothing stored yet
     PreferenceParse parsed = ParsePreferences(*text);
+    if (parsed.newer()) {
+        // Writing over it would lose what a newer game stored.
+        readOnly_ = true;
+        LogTo(log_, LogLevel::Error,
+              "[Prefs] the stored preferences are from a newer game (format " +
+                  std::to_string(parsed.format) + "); starting with defaults and storing nothing");
+        return;
+    }
     if (!parsed.ok()) {
         const std::string kept = slot_->KeepCorrupt(*text);
         LogTo(log_, LogLevel::Error,
@@ -52,6 +60,7 @@ void TextSlotPreferenceStore::DeleteAll() {
 
 bool TextSlotPreferenceStore::WriteIfChanged() {
     if (!changed_) return true;
+    if (readOnly_) return false;
     std::string error;
     if (!slot_->Write(PreferencesToJson(values_.Entries()), error)) {
         if (!failing_)

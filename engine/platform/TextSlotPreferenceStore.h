@@ -7,7 +7,8 @@
 // the whole text when something changed since the last write (the page calls
 // it after every frame and when it is hidden or closed), Save() does the same
 // at once. A text that cannot be read is kept in the slot's "corrupt" copy,
-// named in an error line, and the store starts empty; a write that fails
+// named in an error line, and the store starts empty; a newer game's text is
+// left as it is (the store starts empty and writes nothing); a write that fails
 // (the quota) is logged once and tried again at the next change.
 #pragma once
 
@@ -69,7 +70,8 @@ private:
     ILog* log_;
     MemoryPreferenceStore values_;
     bool changed_ = false;
-    bool failing_ = false;  // the last write failed (logged once)
+    bool failing_ = false;   // the last write failed (logged once)
+    bool readOnly_ = false;  // the slot holds a newer game's text
     int writes_ = 0;
 };
 

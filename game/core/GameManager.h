@@ -51,6 +51,9 @@ public:
     // a + b held at the ends of the int range (both are int values): an edited or damaged store
     // can hold any int, and the balance and the undo stock never wrap around.
     static int AddClamped(long long a, long long b);
+    // The level number the player sees for a level index (index + 1), without overflow for
+    // any int a store can hold.
+    static long long LevelNumber(int index) { return (long long)index + 1; }
 
     void Awake() override;
     void Start() override;
@@ -168,6 +171,8 @@ private:
     LevelData levelData;
     bool _watchX2Reward = false;
     float spaceY = 0;
+    // Undos taken so far; each undo's release knows its own number.
+    int undoCount = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,9 @@
 // only when something changed, and never losing what it cannot read.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/MemoryLog.h"
 #include "engine/platform/MemoryTextSlot.h"
 #include "engine/platform/PreferenceJson.h"
@@ -66,6 +69,29 @@ TEST(TextSlotPreferenceStore, AnUnreadableTextIsKeptAndTheStoreStartsEmpty) {
         // The slot itself is only written over once the player changes something.
         EXPECT_EQ(*s.slot->text, bad);
     }
+}
+
+TEST(TextSlotPreferenceStore, ANewerGamesTextIsNeverWrittenOver) {
+    Store old;
+    old.prefs->SetInt("level", 7);
+    old.prefs->Save();
+    // The same record as a newer game would write it: a higher format, its checksum.
+    nlohmann::json record = nlohmann::json::parse(*old.slot->text);
+    record.erase("checksum");
+    record["format"] = kPreferenceFormat + 1;
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "crc32:%08x", unsigned(Crc32(record.dump())));
+    record["checksum"] = crc;
+    const std::string newer = record.dump();
+    ASSERT_TRUE(ParsePreferences(newer).newer());
+
+    Store s{newer};
+    EXPECT_FALSE(s.prefs->HasKey("level"));
+    EXPECT_TRUE(s.log.Contains("from a newer game"));
+    s.prefs->SetInt("level", 1);  // play goes on, in memory
+    EXPECT_FALSE(s.prefs->WriteIfChanged());
+    EXPECT_EQ(*s.slot->text, newer);
+    EXPECT_EQ(s.slot->writes, 0);
 }
 
 TEST(TextSlotPreferenceStore, AFullQuotaIsLoggedOnceAndTheChangeWaitsForTheNextWrite) {
