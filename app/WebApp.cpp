@@ -32,14 +32,13 @@ EM_JS(void, perch_page_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 EM_JS(void, perch_page_ready, (int testHook), {
-    if (Module.onGameReady) Module.onGameReady(testHook !== 0);
+    if (Module.onGameReady) Module.onGameReady(testHook != 0);
 });
 EM_JS(void, perch_page_failed, (const char* why), {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
 });
-EM_JS(int, perch_page_test_flag, (), {
-    return new URLSearchParams(window.location.search).has("test") ? 1 : 0;
-});
+EM_JS(int, perch_page_test_flag, (),
+      { return new URLSearchParams(window.location.search).has("test") ? 1 : 0; });
 
 // The frame callback's own cost and the time between frames, the last few
 // seconds of them, for the page's frame meter and the benchmark.

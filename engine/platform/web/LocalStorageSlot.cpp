@@ -15,7 +15,7 @@ EM_JS(char*, perch_storage_get, (const char* key), {
     } catch (e) {
         text = null;
     }
-    if (text === null) return 0;
+    if (text == null) return 0;
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);

@@ -12,7 +12,8 @@ constexpr const char* kCanvas = "#canvas";
 
 // pagehide has no html5.h callback; the page calls back into the game.
 EM_JS(void, perch_watch_pagehide, (void* canvas), {
-    window.addEventListener("pagehide", function() { _perch_page_hidden(canvas); });
+    window.addEventListener(
+        "pagehide", function() { _perch_page_hidden(canvas); });
 });
 
 }  // namespace
