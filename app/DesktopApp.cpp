@@ -17,8 +17,10 @@
 #include "engine/platform/posix/DesktopServices.h"
 #include "engine/platform/posix/StopSignals.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Button.h"
 #include "game/art/BirdArt.h"
 #include "game/art/GameArt.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -127,6 +129,13 @@ int RunDesktop(const AppOptions& options) {
                     for (auto kind :
                          {engine::PointerSample::Kind::Down, engine::PointerSample::Kind::Up})
                         loop.Deliver({kind, pixel.x, pixel.y});
+                }
+            for (const ScriptedPress& press : options.presses)
+                if (press.frame == frame) {
+                    engine::Button* b = game::FindGameButton(engine, press.button);
+                    if (!b || !b->Press())
+                        std::fprintf(stderr, "perch: frame %d: no pressable button \"%s\"\n", frame,
+                                     press.button.c_str());
                 }
             engine.Step(1.0f / 60.0f);
         }
