@@ -302,6 +302,12 @@ void GameHost::ClearRecords() {
     headless_.log.Clear();
 }
 
+void GameHost::KeepNewestRecords(std::size_t keep) {
+    if (auto* a = Cached(analytics_)) a->KeepNewestEvents(keep);
+    if (auto* sc = Cached(sound_)) sc->KeepNewestPlayed(keep);
+    headless_.log.KeepNewest(keep);
+}
+
 json GameHost::Vibrations() {
     return json::array();
 }

@@ -23,6 +23,8 @@ class GameManager;
 class UIController;
 class FogMode;
 class Tutorial;
+class AnalyticsController;
+class SoundController;
 }  // namespace game
 
 // What the headless game starts with.
@@ -61,6 +63,7 @@ public:
     nlohmann::json Sounds() override;
     nlohmann::json Vibrations() override;
     void ClearRecords() override;
+    void KeepNewestRecords(std::size_t keep) override;
     bool Screenshot(const std::string& file, std::string& error) override;
 
     // Writes what the store holds to its file now (a no-op for the memory
@@ -80,4 +83,6 @@ private:
     engine::Ref<game::UIController> ui_;
     engine::Ref<game::FogMode> fog_;
     engine::Ref<game::Tutorial> tut_;
+    engine::Ref<game::AnalyticsController> analytics_;
+    engine::Ref<game::SoundController> sound_;
 };

@@ -25,6 +25,11 @@ public:
 
     const std::vector<std::string>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }
+    // Forgets all but the newest `keep` events.
+    void KeepNewestEvents(std::size_t keep) {
+        if (events_.size() > keep)
+            events_.erase(events_.begin(), events_.end() - std::ptrdiff_t(keep));
+    }
 
 private:
     int Level() const;

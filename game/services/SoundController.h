@@ -31,6 +31,11 @@ public:
     std::vector<std::string> soundNames() const;
     bool IsLooping(std::string_view name) const;
     void ClearPlayed() { played_.clear(); }
+    // Forgets all but the newest `keep` entries.
+    void KeepNewestPlayed(std::size_t keep) {
+        if (played_.size() > keep)
+            played_.erase(played_.begin(), played_.end() - std::ptrdiff_t(keep));
+    }
 
 private:
     std::vector<Played> played_;
