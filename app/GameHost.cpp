@@ -17,7 +17,6 @@
 #include "game/modes/FogMode.h"
 #include "game/modes/Tutorial.h"
 #include "game/scenes/GameScene.h"
-#include "game/services/AnalyticsController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/UIController.h"
 
@@ -110,6 +109,9 @@ void GameHost::StepFrames(int n) {
     constexpr double kFrame = 1.0 / 60.0;
     for (int i = 0; i < n; ++i) {
         engine_->Step(static_cast<float>(kFrame));
+        // The services' completions land within the frame that started them,
+        // so a run and its replay write the same log.
+        headless_.app.WaitIdle();
         headless_.clock.Advance(kFrame);
     }
 }
@@ -283,8 +285,7 @@ engine::Button* GameHost::StackButton(int index) {
 
 json GameHost::Events() {
     json out = json::array();
-    if (auto* a = engine_->FindObjectOfType<game::AnalyticsController>())
-        for (const std::string& e : a->events()) out.push_back(e);
+    for (const std::string& e : headless_.app.analytics().RecentNames()) out.push_back(e);
     return out;
 }
 
@@ -297,19 +298,23 @@ json GameHost::Sounds() {
 }
 
 void GameHost::ClearRecords() {
-    if (auto* a = engine_->FindObjectOfType<game::AnalyticsController>()) a->ClearEvents();
+    headless_.app.analytics().ClearRecent();
     if (auto* sc = engine_->FindObjectOfType<game::SoundController>()) sc->ClearPlayed();
+    headless_.vibrator.Clear();
     headless_.log.Clear();
 }
 
 void GameHost::KeepNewestRecords(std::size_t keep) {
-    if (auto* a = Cached(analytics_)) a->KeepNewestEvents(keep);
-    if (auto* sc = Cached(sound_)) sc->KeepNewestPlayed(keep);
+    // Events, sounds and buzzes keep their own latest few; the log is the
+    // session's to bound.
     headless_.log.KeepNewest(keep);
 }
 
 json GameHost::Vibrations() {
-    return json::array();
+    json out = json::array();
+    for (const engine::sdk::VibrationRecord& v : headless_.vibrator.records())
+        out.push_back({{"milliseconds", v.milliseconds}, {"time", v.time}});
+    return out;
 }
 
 bool GameHost::Screenshot(const std::string&, std::string& error) {

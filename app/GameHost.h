@@ -23,8 +23,6 @@ class GameManager;
 class UIController;
 class FogMode;
 class Tutorial;
-class AnalyticsController;
-class SoundController;
 }  // namespace game
 
 // What the headless game starts with.
@@ -83,6 +81,4 @@ private:
     engine::Ref<game::UIController> ui_;
     engine::Ref<game::FogMode> fog_;
     engine::Ref<game::Tutorial> tut_;
-    engine::Ref<game::AnalyticsController> analytics_;
-    engine::Ref<game::SoundController> sound_;
 };

@@ -36,19 +36,17 @@ TEST(ControlSessionBoundsTest, RecordsNobodyReadsStayBoundedAndTheNewestAreKept)
         if (i % 1000 == 0) session.HandleLine(R"({"id":2,"cmd":"state"})");
     }
     session.HandleLine(R"({"id":3,"cmd":"state"})");
-    const auto events = host.Events();
-    const auto sounds = host.Sounds();
+    EXPECT_LE(host.Events().size(), ControlSession::kMaxRecords);
+    EXPECT_LE(host.Sounds().size(), ControlSession::kMaxRecords);
     const auto lines = host.services().log.Lines();
-    EXPECT_EQ(events.size(), ControlSession::kMaxRecords);
-    EXPECT_EQ(sounds.size(), ControlSession::kMaxRecords);
     EXPECT_LE(lines.size(), ControlSession::kMaxRecords);
-    EXPECT_EQ(events.back(), "event" + std::to_string(many - 1));
-    EXPECT_EQ(sounds.back()["name"], "sound" + std::to_string(many - 1));
+    ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().text, "line " + std::to_string(many - 1));
     // The log keeps counting, so "since" still means the same line.
     const auto reply =
         nlohmann::json::parse(session.HandleLine(R"({"id":4,"cmd":"log","since":0})"));
     EXPECT_GE(reply["result"]["next"].get<std::size_t>(), many);
+    EXPECT_LE(reply["result"]["lines"].size(), ControlSession::kMaxRecords);
 }
 
 TEST(ControlSessionBoundsTest, AReplyThatCannotBeWrittenEndsTheSessionWithAnError) {
