@@ -307,6 +307,12 @@ void GameHost::ClearRecords() {
     headless_.log.Clear();
 }
 
+void GameHost::KeepNewestRecords(std::size_t keep) {
+    // Events, sounds and buzzes keep their own latest few; the log is the
+    // session's to bound.
+    headless_.log.KeepNewest(keep);
+}
+
 json GameHost::Vibrations() {
     json out = json::array();
     for (const engine::sdk::VibrationRecord& v : headless_.vibrator.records())

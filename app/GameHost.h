@@ -64,6 +64,7 @@ public:
     nlohmann::json Sounds() override;
     nlohmann::json Vibrations() override;
     void ClearRecords() override;
+    void KeepNewestRecords(std::size_t keep) override;
     bool Screenshot(const std::string& file, std::string& error) override;
 
     // Writes what the store holds to its file now (a no-op for the memory
