@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/audio/IAudioDevice.h"
 #include "engine/core/CloneMap.h"
 #include "engine/core/System.h"
 #include "engine/core/Transform.h"
+#include "engine/sdk/IAdSdk.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ Engine::Engine(Services services)
       previous_(g_current) {
     g_current = this;
     eventSystem_ = std::make_unique<EventSystem>(*this);
+    if (services_.ads) services_.ads->Attach(*this);
 }
 
 Engine::~Engine() {
@@ -31,6 +34,7 @@ Engine::~Engine() {
     while (!scenes_.empty()) UnloadScene(*scenes_.back());
     while (persistent_->rootCount() > 0)
         DestroyNow(persistent_->root(persistent_->rootCount() - 1));
+    if (services_.ads) services_.ads->Detach();
     eventSystem_.reset();
     g_current = previous_;
 }
@@ -307,6 +311,8 @@ void Engine::Step(float unscaledDelta) {
     }
     FlushDestroys();
     std::erase_if(components_, [](ObjectId id) { return Object::Find(id) == nullptr; });
+    // Sounds whose clips finished rendering this frame start now.
+    if (services_.audio) services_.audio->Update();
     inFrame_ = false;
 }
 

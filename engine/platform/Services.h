@@ -13,6 +13,15 @@
 
 namespace engine {
 
+namespace audio {
+class IAudioDevice;
+}
+namespace sdk {
+class IAdSdk;
+class IAppServices;
+class IVibrator;
+}  // namespace sdk
+
 struct Services {
     IPreferenceStore* prefs = nullptr;
     ILog* log = nullptr;
@@ -21,6 +30,10 @@ struct Services {
     INetwork* network = nullptr;
     ILinkOpener* links = nullptr;
     ITextResources* text = nullptr;
+    audio::IAudioDevice* audio = nullptr;  // none: silence
+    sdk::IAppServices* app = nullptr;      // analytics and remote configuration
+    sdk::IVibrator* vibrator = nullptr;
+    sdk::IAdSdk* ads = nullptr;  // rewarded videos; none: no video ever shows
 };
 
 }  // namespace engine

@@ -39,8 +39,9 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return started_; }
-    void Kill() {
-        if (pid_ > 0) ::kill(pid_, SIGKILL);
+    void Kill() { Signal(SIGKILL); }
+    void Signal(int signal) {
+        if (pid_ > 0) ::kill(pid_, signal);
     }
 
     bool WriteLine(const std::string& line) {
@@ -53,6 +54,11 @@ public:
             done += size_t(n);
         }
         return true;
+    }
+    // The program's standard output loses its reader.
+    void CloseOutput() {
+        if (fromChild_ >= 0) ::close(fromChild_);
+        fromChild_ = -1;
     }
     void CloseInput() {
         if (toChild_ >= 0) ::close(toChild_);
