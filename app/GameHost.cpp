@@ -217,7 +217,7 @@ json GameHost::State() {
     buttons["btnX2Reward"] = ButtonJson(gm->btnX2Reward.get(), nullptr, nullptr);
     if (fog)
         buttons["btnRemoveFog"] = ButtonJson(fog->btnRemoveFog.get(), fog->txtNumRemoveFog.get(),
-                                             fog->imgAdsRemoveFog.get());
+                                             fog->imgAdsFog.get());
     // Every other button the scene names, as far as it holds it now.
     for (const game::NamedButton& nb : game::kButtons)
         if (!buttons.contains(nb.name))

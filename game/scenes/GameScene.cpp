@@ -35,7 +35,7 @@
 #include "game/ui/BackgroundMotion.h"
 #include "game/ui/BranchRoots.h"
 #include "game/ui/CoinsFly.h"
-#include "game/ui/LoadingBar.h"
+#include "game/ui/GameLoadingBar.h"
 #include "game/ui/RandomReward.h"
 #include "game/ui/UIController.h"
 
@@ -439,8 +439,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
                               true, [gmRef] {
                                   if (gmRef) gmRef->OnClickAddStack();
                               });
-    PowerUp removeFog =
-        RoundButton(b, "BtnRemoveFog", bar->transform(), 0, sprites::kIconRemoveFog, true, [] {});
+    Ref<FogMode> fogRef(fog);
+    PowerUp removeFog = RoundButton(b, "BtnRemoveFog", bar->transform(), 0,
+                                    sprites::kIconRemoveFog, true, [fogRef] {
+                                        if (fogRef) fogRef->OnClickRemoveFog();
+                                    });
     PowerUp reset =
         RoundButton(b, "BtnReset", bar->transform(), 190, sprites::kIconRestart, false, [gmRef] {
             if (gmRef) gmRef->OnResetLevel();
@@ -457,7 +460,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     gm->btnReset = reset.button;
     fog->btnRemoveFog = removeFog.button;
     fog->txtNumRemoveFog = removeFog.stock;
-    fog->imgAdsRemoveFog = removeFog.ads;
+    fog->imgAdsFog = removeFog.ads;
     removeFog.button->gameObject()->SetActive(false);
 
     // --- tutorial line and hand ---
@@ -606,10 +609,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     Image* fill = b.ImageNode("Fill", barFrame->transform(), sprites::kLoadingFill, {700, 40});
     fill->type(Image::Type::Filled);
     fill->fillAmount(0);
-    auto* loadingBar = loading->AddComponent<LoadingBar>();
-    loadingBar->fill = fill;
+    auto* loadingBar = loading->AddComponent<GameLoadingBar>();
+    loadingBar->progressImage = fill;
     Ref<GameObject> loadingRef(loading);
-    loadingBar->onDone().AddPersistentListener([gmRef, loadingRef] {
+    loadingBar->onLoadingFinish.AddPersistentListener([gmRef, loadingRef] {
         if (gmRef) gmRef->loadDone(true);
         if (loadingRef) loadingRef->SetActive(false);
     });
