@@ -726,7 +726,7 @@ void BuildLoading(Parts& p) {
     Ref<GameManager> gmRef(p.gm);
     GameObject* loading = b.Backdrop("Loading", p.canvas);
     b.AddImage(loading, sprites::kBackgroundDefault, true);
-    b.Label("Title", loading->transform(), "PERCH", {900, 220}, {0, 640, 0}, 190, kInk, true);
+    b.Label("Title", loading->transform(), "PERCH", {900, 200}, {0, 660, 0}, 190, kInk, true);
     b.ImageNode("Logo", loading->transform(), sprites::kLogo, {700, 300}, {0, 380, 0});
     b.Label("Subtitle", loading->transform(), "Sort the birds by colour", {900, 80}, {0, 160, 0},
             56, kInk, true);
