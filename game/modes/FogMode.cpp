@@ -21,17 +21,6 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vec3;
 
-namespace {
-
-GameManager& Manager() {
-    return *Singleton<GameManager>::Instance();
-}
-UIController& UI() {
-    return *Singleton<UIController>::Instance();
-}
-
-}  // namespace
-
 void FogMode::Start() {
     lstFx_Wind.clear();
     if (engine::Transform* box = boxWind.get())
@@ -47,13 +36,13 @@ void FogMode::UpdateRemoveFog() {
     const bool empty = numRemoveFog <= 0;
     if (imgAdsFog) imgAdsFog->gameObject()->SetActive(empty);
     // On the first fog level only the tutorial's step makes the button pressable.
-    const bool pressableLevel = Manager().indexLevel() != 4;
+    const bool pressableLevel = GameManager::Instance()->indexLevel() != 4;
     if (btnRemoveFog) btnRemoveFog->interactable(pressableLevel && (!empty || !usedRemoveFog));
 }
 
 void FogMode::OnClickRemoveFog() {
     Ref<FogMode> self(this);
-    Manager().PressPowerUp(
+    GameManager::Instance()->PressPowerUp(
         numRemoveFog, usedRemoveFog,
         [self] {
             if (FogMode* f = self.get()) f->RemoveFog();
@@ -69,7 +58,7 @@ void FogMode::RewardRemoveFog() {
 }
 
 void FogMode::RemoveFog() {
-    GameManager& gm = Manager();
+    GameManager& gm = *GameManager::Instance();
     if (gm.indexLevel() == 4) Singleton<Tutorial>::Instance()->ShowTut();
     numRemoveFog = 0;
     gm.modePlay = ModePlay::Classic;
@@ -80,10 +69,10 @@ void FogMode::RemoveFog() {
 }
 
 void FogMode::ShowWind(int index) {
-    UI().BlockInput(true);
-    const std::vector<Stack*>& stacks = Manager().LstStack();
+    UIController::Instance()->BlockInput(true);
+    const std::vector<Stack*>& stacks = GameManager::Instance()->LstStack();
     if (index < 0 || size_t(index) >= stacks.size()) {
-        if (flying_.empty()) UI().BlockInput(false);
+        if (flying_.empty()) UIController::Instance()->BlockInput(false);
         return;
     }
     Stack* stack = stacks[size_t(index)];
@@ -111,13 +100,13 @@ void FogMode::ShowWind(int index) {
             EaseType::Linear, 0);
     }
     // No fog was left to blow away: no flight will land to lower the block.
-    if (flying_.empty()) UI().BlockInput(false);
+    if (flying_.empty()) UIController::Instance()->BlockInput(false);
 }
 
 void FogMode::Landed(GameObject* fog) {
     if (fog) fog->SetActive(false);
     std::erase_if(flying_, [fog](const Ref<GameObject>& r) { return !r || r.get() == fog; });
-    if (flying_.empty()) UI().BlockInput(false);
+    if (flying_.empty()) UIController::Instance()->BlockInput(false);
 }
 
 void FogMode::CalmWind() {

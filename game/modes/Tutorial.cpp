@@ -19,13 +19,6 @@ using engine::Vec3;
 
 namespace {
 
-GameManager& Manager() {
-    return *Singleton<GameManager>::Instance();
-}
-UIController& UI() {
-    return *Singleton<UIController>::Instance();
-}
-
 void Pressable(engine::Button* b, bool value) {
     if (b) b->interactable(value);
 }
@@ -46,7 +39,7 @@ void Tutorial::InitLevelTut(int level) {
     handStack_ = -1;
     handButton_ = nullptr;
     ShowOverlay(false);
-    GameManager& gm = Manager();
+    GameManager& gm = *GameManager::Instance();
     if (level == 4) {
         Log("level 5");
         StartGuide(kTxtFog);
@@ -62,7 +55,7 @@ void Tutorial::InitLevelTut(int level) {
     } else if (level == 0) {
         StartGuide(kTxtTapAndMove);
     } else {
-        UI().BlockInput(false);
+        UIController::Instance()->BlockInput(false);
         ShowHand(false);
         for (Stack* s : gm.LstStack()) Pressable(s->btn.get(), true);
     }
@@ -73,19 +66,19 @@ void Tutorial::StartGuide(const char* text) {
     TweenControl::GetInstance()->DelayCall(transform(), kStartDelay, [self, text] {
         Tutorial* t = self.get();
         if (!t) return;
-        if (Manager().indexLevel() == 4) t->Log("---level 5");
+        if (GameManager::Instance()->indexLevel() == 4) t->Log("---level 5");
         t->ShowTxtTut(true, text, false);
         t->ShowTut();
-        UI().BlockInput(false);
+        UIController::Instance()->BlockInput(false);
     });
 }
 
 void Tutorial::ShowTut() {
     countTut += 1;
-    const int level = Manager().indexLevel();
+    const int level = GameManager::Instance()->indexLevel();
     if (level != 0 && level != 1 && level != 4) return;
     if (handTut) handTut->transform()->localEulerAngles({0, 0, 0});
-    GameManager& gm = Manager();
+    GameManager& gm = *GameManager::Instance();
     const int n = countTut;
     if (level == 0) {
         if (n <= int(kFirstLevelSteps.size())) {
@@ -129,7 +122,7 @@ void Tutorial::ShowTut() {
 }
 
 void Tutorial::PointAtStack(int index) {
-    GameManager& gm = Manager();
+    GameManager& gm = *GameManager::Instance();
     gm.InteractableStack(index);
     const std::vector<Stack*>& stacks = gm.LstStack();
     if (!handTut || index < 0 || size_t(index) >= stacks.size()) return;
@@ -153,7 +146,7 @@ void Tutorial::ShowTxtTut(bool active, const std::string& content, bool white) {
 }
 
 void Tutorial::ShowTutAddStack() {
-    GameManager& gm = Manager();
+    GameManager& gm = *GameManager::Instance();
     ShowTxtTut(true, kTxtAddStack, true);
     ShowOverlay(true);
     Pressable(gm.btnAddStack.get(), true);
@@ -166,7 +159,7 @@ void Tutorial::ShowTutAddStack() {
 }
 
 void Tutorial::ShowTutRemoveFog() {
-    GameManager& gm = Manager();
+    GameManager& gm = *GameManager::Instance();
     FogMode& fog = *Singleton<FogMode>::Instance();
     ShowTxtTut(true, kTxtRemoveFog, true);
     ShowOverlay(true);
@@ -212,12 +205,12 @@ void Tutorial::ShowOverlay(bool value) {
 }
 
 void Tutorial::ShowSuggestUndo() {
-    GameManager& gm = Manager();
+    GameManager& gm = *GameManager::Instance();
     if (gm.btnUndo && gm.btnUndo->interactable() && canShowSuggestUndo) PointAt(gm.btnUndo.get());
 }
 
 void Tutorial::ShowSuggestAdd() {
-    GameManager& gm = Manager();
+    GameManager& gm = *GameManager::Instance();
     if (gm.btnAddStack && gm.btnAddStack->interactable() && canShowSuggestAddStack)
         PointAt(gm.btnAddStack.get());
 }
