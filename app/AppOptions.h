@@ -13,6 +13,9 @@ struct ScriptedTap {
     float x = 0, y = 0;
 };
 
+// The exit status when the player's latest changes could not be written.
+inline constexpr int kExitNotSaved = 3;
+
 struct AppOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/perch (or ~/.local/share/perch)
     std::string levelsDir;     // empty: the shipped level files
@@ -30,6 +33,8 @@ struct AppOptions {
     bool developer = false;        // the settings card shows the developer's level jump
     bool bot = false;              // headless: play levels with the solver
     int botFrom = 0, botTo = 299;  // level indices the bot plays
+    int monkey = 0;                // headless: play this many randomized sequences (Monkey.h),
+                                   // seeds from --seed on
 };
 
 // Parses the command line; on a bad option returns nothing and writes why to `error`.

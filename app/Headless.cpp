@@ -1,14 +1,26 @@
 #include "app/Headless.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "app/GameHost.h"
 #include "app/LevelBot.h"
+#include "app/Monkey.h"
 #include "app/control/ControlSession.h"
+#include "engine/platform/posix/StopSignals.h"
 
 namespace {
+
+// On SIGTERM or SIGINT: the store is written out and the game ends at once,
+// with status 0, or kExitNotSaved when the store could not be written.
+engine::StopSignalWatcher StopFlushing(GameHost& host) {
+    return engine::StopSignalWatcher([&host](int signal) {
+        std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+        return host.FlushStore() ? 0 : kExitNotSaved;
+    });
+}
 
 // Reads one line into `line`, keeping at most `keep` bytes of it (the rest is
 // read and dropped, so an endless line cannot fill the memory); false at the
@@ -27,6 +39,7 @@ bool ReadBoundedLine(std::istream& in, std::string& line, size_t keep) {
 
 int RunControl(const AppOptions& options) {
     GameHost host(options);
+    const engine::StopSignalWatcher stop = StopFlushing(host);
     ControlSession session(host);
     std::ios::sync_with_stdio(false);
     std::string line;
@@ -36,8 +49,7 @@ int RunControl(const AppOptions& options) {
         if (line.empty()) continue;
         std::cout << session.HandleLine(line) << '\n' << std::flush;
     }
-    host.FlushStore();
-    return 0;
+    return host.FlushStore() ? 0 : kExitNotSaved;
 }
 
 int RunBot(const AppOptions& options) {
@@ -51,10 +63,23 @@ int RunBot(const AppOptions& options) {
         return 2;
     }
     GameHost host(start);
+    const engine::StopSignalWatcher stop = StopFlushing(host);
     LevelBot bot(host);
     const BotSummary summary = bot.Play(start.botFrom, start.botTo, stdout);
-    host.FlushStore();
+    if (!host.FlushStore()) return kExitNotSaved;
     return summary.lost == 0 ? 0 : 1;
+}
+
+int RunMonkey(const AppOptions& options) {
+    const Monkey monkey;
+    const MonkeySummary summary = monkey.RunMany(options.seed, options.monkey, stdout);
+    std::printf(
+        "monkey: %d sequences (seeds %llu to %llu), %d failed, %lld frames (%.0f s of play) in "
+        "%.1f s\n",
+        summary.sequences, static_cast<unsigned long long>(options.seed),
+        static_cast<unsigned long long>(options.seed + std::uint64_t(options.monkey) - 1),
+        summary.failed, summary.frames, double(summary.frames) / 60.0, summary.wallSeconds);
+    return summary.failed == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -62,10 +87,12 @@ int RunBot(const AppOptions& options) {
 int RunHeadless(const AppOptions& options) {
     if (options.control) return RunControl(options);
     if (options.bot) return RunBot(options);
+    if (options.monkey > 0) return RunMonkey(options);
     GameHost host(options);
+    const engine::StopSignalWatcher stop = StopFlushing(host);
     host.StepFrames(options.frames);
-    host.FlushStore();
+    const bool saved = host.FlushStore();
     std::printf("perch: ran %d frames headless (level index %d)\n", options.frames,
                 host.State().value("level", -1));
-    return 0;
+    return saved ? 0 : kExitNotSaved;
 }

@@ -6,19 +6,23 @@
 
 #include "app/AppOptions.h"
 #include "app/Headless.h"
+#include "engine/platform/posix/StopSignals.h"
 
 #ifdef PERCH_HAS_DESKTOP
 #include "app/DesktopApp.h"
 #endif
 
 int main(int argc, char** argv) {
+    // Before any thread starts: SIGTERM and SIGINT go to the thread that
+    // writes the player's data out and ends the game (see StopSignals.h).
+    engine::BlockStopSignals();
     std::string error;
     const std::optional<AppOptions> options = ParseAppOptions(argc, argv, error);
     if (!options) {
         std::fprintf(stderr, "perch: %s\n", error.c_str());
         std::fprintf(
             stderr,
-            "usage: perch [--headless [--control | --bot [--from I] [--to J]]] "
+            "usage: perch [--headless [--control | --bot [--from I] [--to J] | --monkey N]] "
             "[--data-dir DIR] [--levels DIR] [--seed N] [--level N] [--developer] [--size WxH] "
             "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--report FILE]] "
             "[--quit-after N [--report FILE]]\n");
