@@ -17,7 +17,6 @@ namespace {
 
 using perch_test::AtLevel;
 using perch_test::GameFixture;
-using perch_test::GameFixtureOptions;
 using perch_test::LevelJson;
 
 constexpr int kFogLevel = 9;  // a fog level without the first fog level's gift and tutorial
@@ -29,10 +28,11 @@ game::FogMode& Fog() {
     return *game::FogMode::Instance();
 }
 
-GameFixtureOptions FogLevel(bool adsHint) {
-    GameFixtureOptions o = AtLevel(kFogLevel);
-    o.scene.adsHint = adsHint;
-    return o;
+// A fog level, set up, with the remote switch for help adverts as given.
+void StartFogLevel(GameFixture& game, bool adsHint) {
+    game.SetLevel(kFogLevel, kBoard);
+    game.Start();
+    game.gm()._adsHint = adsHint;
 }
 
 struct ButtonLook {
@@ -78,9 +78,8 @@ TEST(FogModeTest, OnlyFogLevelsShowTheButtonAndTheFirstOneGivesARemoval) {
 }
 
 TEST(FogModeTest, AdvertPathPaysOneRemovalThenTheButtonIsSpent) {
-    GameFixture game(FogLevel(true));
-    game.SetLevel(kFogLevel, kBoard);
-    game.Start();
+    GameFixture game(AtLevel(kFogLevel));
+    StartFogLevel(game, true);
     game::AdManager& ads = *game::AdManager::instance;
     EXPECT_EQ(Look(), (ButtonLook{"0", true, true}));  // the advert offer
     game.Tap(*Fog().btnRemoveFog);
@@ -106,9 +105,8 @@ TEST(FogModeTest, AdvertPathPaysOneRemovalThenTheButtonIsSpent) {
 }
 
 TEST(FogModeTest, WithTheAdvertSwitchOffTheRemovalIsFreeAndTheOfferStays) {
-    GameFixture game(FogLevel(false));
-    game.SetLevel(kFogLevel, kBoard);
-    game.Start();
+    GameFixture game(AtLevel(kFogLevel));
+    StartFogLevel(game, false);
     game.Tap(*Fog().btnRemoveFog);
     EXPECT_EQ(game::AdManager::instance->videoRequests(), 0);
     EXPECT_EQ(game.gm().modePlay, game::ModePlay::Classic);
@@ -128,9 +126,8 @@ TEST(FogModeTest, WithTheAdvertSwitchOffTheRemovalIsFreeAndTheOfferStays) {
 }
 
 TEST(FogModeTest, OfflineWithAnEmptyStockOnlyCountsTheClick) {
-    GameFixture game(FogLevel(true));
-    game.SetLevel(kFogLevel, kBoard);
-    game.Start();
+    GameFixture game(AtLevel(kFogLevel));
+    StartFogLevel(game, true);
     game.services().network.reachable(false);
     game.Tap(*Fog().btnRemoveFog);
     EXPECT_FALSE(game::AdManager::instance->removeFog);
@@ -142,9 +139,8 @@ TEST(FogModeTest, OfflineWithAnEmptyStockOnlyCountsTheClick) {
 
 // The wind of each branch: even branches blow left, odd ones right, 3 units over 2 s.
 TEST(FogModeTest, EvenBranchesBlowTheirFogLeftOddOnesRightAndTheBlockFallsAfterTwoSeconds) {
-    GameFixture game(FogLevel(false));
-    game.SetLevel(kFogLevel, kBoard);
-    game.Start();
+    GameFixture game(AtLevel(kFogLevel));
+    StartFogLevel(game, false);
     struct Cloud {
         game::Bird* bird;
         int branch;
@@ -200,9 +196,8 @@ TEST(FogModeTest, EvenBranchesBlowTheirFogLeftOddOnesRightAndTheBlockFallsAfterT
 
 // With no fog left on the board the removal lowers its block at once: no flight would land.
 TEST(FogModeTest, ARemovalWithoutFogLeftLowersTheBlockAtOnce) {
-    GameFixture game(FogLevel(false));
-    game.SetLevel(kFogLevel, kBoard);
-    game.Start();
+    GameFixture game(AtLevel(kFogLevel));
+    StartFogLevel(game, false);
     game.Tap(*Fog().btnRemoveFog);
     game.Seconds(2.1f);
     ASSERT_TRUE(Fogged(game).empty());
@@ -216,9 +211,8 @@ TEST(FogModeTest, ARemovalWithoutFogLeftLowersTheBlockAtOnce) {
 
 // Taps on every frame of the wind change nothing; leaving the level mid-wind stops it.
 TEST(FogModeTest, TapsDuringTheWindAreSwallowedAndARestartStopsIt) {
-    GameFixture game(FogLevel(false));
-    game.SetLevel(kFogLevel, kBoard);
-    game.Start();
+    GameFixture game(AtLevel(kFogLevel));
+    StartFogLevel(game, false);
     game::GameManager& gm = game.gm();
     game.Tap(*Fog().btnRemoveFog);
     for (int f = 0; f < 119; ++f) {
