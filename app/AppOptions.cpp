@@ -98,6 +98,17 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 return std::nullopt;
             }
             o.taps.push_back(tap);
+        } else if (a == "--press") {
+            if (!value(v)) return std::nullopt;
+            const size_t colon = v.find(':');
+            ScriptedPress press;
+            if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), press.frame) ||
+                press.frame < 0 || colon + 1 == v.size()) {
+                error = "--press takes FRAME:BUTTON, like 120:btnSettings";
+                return std::nullopt;
+            }
+            press.button = std::string(v.substr(colon + 1));
+            o.presses.push_back(press);
         } else if (a == "--monkey") {
             if (!number(o.monkey)) return std::nullopt;
             if (o.monkey < 1) {

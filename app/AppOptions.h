@@ -13,6 +13,13 @@ struct ScriptedTap {
     float x = 0, y = 0;
 };
 
+// A button the desktop game presses by itself before a screenshot, at the
+// start of frame `frame`, by the name the control protocol's press takes.
+struct ScriptedPress {
+    int frame = 0;
+    std::string button;
+};
+
 // The exit status when the player's latest changes could not be written.
 inline constexpr int kExitNotSaved = 3;
 
@@ -26,8 +33,9 @@ struct AppOptions {
                                // (FrameReport.h)
     int frames = 1;
     int quitAfter = 0;  // the window: quit after this many frames drawn (0: when it is closed)
-    std::vector<ScriptedTap> taps;  // --tap FRAME:X,Y (with --screenshot)
-    int width = 540, height = 960;  // window size in pixels
+    std::vector<ScriptedTap> taps;       // --tap FRAME:X,Y (with --screenshot)
+    std::vector<ScriptedPress> presses;  // --press FRAME:BUTTON (with --screenshot)
+    int width = 540, height = 960;       // window size in pixels
     bool headless = false;
     bool control = false;          // headless: speak the control protocol on stdin/stdout
     bool developer = false;        // the settings card shows the developer's level jump

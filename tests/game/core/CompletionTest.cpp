@@ -306,7 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
             "Free", true, false, true, true, false, {"next_level7", "start_level8", "skip_level8"}},
         SkipCase{"Offline", false, false, true, false, false, {"skip_level7"}},
         SkipCase{"OfflineWithTheSwitchOn", false, true, true, false, false, {"skip_level7"}},
-        SkipCase{"Video", true, true, true, false, true, {"skip_level7"}},
+        // The video starts at the press: its event comes before the skip's.
+        SkipCase{"Video",
+                 true,
+                 true,
+                 true,
+                 false,
+                 true,
+                 {"reward_click_level_7on_click_reward", "skip_level7"}},
         SkipCase{"VideoWithoutTheAdService", true, true, false, false, false, {"skip_level7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
