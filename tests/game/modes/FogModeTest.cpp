@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/modes/Tutorial.h"
@@ -88,8 +89,14 @@ TEST(FogModeTest, AdvertPathPaysOneRemovalThenTheButtonIsSpent) {
     EXPECT_EQ(game.gm().modePlay, game::ModePlay::Fog);
     EXPECT_EQ(Fogged(game).size(), 12u);
     EXPECT_EQ(game.Events().back(), "hint_level10");
-    // The video pays: one removal in stock.
-    Fog().RewardRemoveFog();
+    // The video plays to its end and pays: one removal in stock.
+    game.Frames(1);
+    ASSERT_EQ(game.services().ads.status().video, engine::sdk::AdVideoState::Playing);
+    game.Seconds(game.services().ads.options().videoSeconds + 0.1f);
+    ASSERT_TRUE(game.services().ads.CloseVideo());
+    game.Frames(1);
+    EXPECT_FALSE(ads.removeFog);
+    EXPECT_TRUE(Fog().usedRemoveFog);
     EXPECT_EQ(Look(), (ButtonLook{"1", false, true}));
     game.Tap(*Fog().btnRemoveFog);
     EXPECT_EQ(game.gm().modePlay, game::ModePlay::Classic);
