@@ -96,12 +96,20 @@ TEST(KnownFaultsTest, UndoInsideAMovesFlightLetsTapsThroughAgain) {
 }
 
 TEST(KnownFaultsTest, ABirdPickedUpBeforeItsEntryStillFliesToItsPerch) {
-    Replay r(1, 5);
-    r.Run({"frames 104", "tap 0", "tap 0", "frames 600"});
-    const json perch = r("query Canvas/Board/BoxLeft/Stack_0/Slot_3");
-    const json bird = r("query Canvas/Board/BoxLeft/Stack_0/Slot_3/Bird");
-    EXPECT_NEAR(bird["screen"][0].get<double>(), perch["screen"][0].get<double>(), 1.0);
-    EXPECT_NEAR(bird["screen"][1].get<double>(), perch["screen"][1].get<double>(), 10.0);
+    // Picked up and put down at moments of the entrance, some while a take-off is pending.
+    for (int at = 64; at <= 134; at += 5) {
+        Replay r(1, 5);
+        r.Run({"frames " + std::to_string(at), "tap 0", "tap 0", "frames 600"});
+        for (int i = 0; i < 4; ++i) {
+            const std::string slot = "Canvas/Board/BoxLeft/Stack_0/Slot_" + std::to_string(i);
+            const json perch = r("query " + slot);
+            const json bird = r("query " + slot + "/Bird");
+            EXPECT_NEAR(bird["screen"][0].get<double>(), perch["screen"][0].get<double>(), 1.0)
+                << at << " perch " << i;
+            EXPECT_NEAR(bird["screen"][1].get<double>(), perch["screen"][1].get<double>(), 10.0)
+                << at << " perch " << i;
+        }
+    }
 }
 
 TEST(KnownFaultsTest, AfterAnUndoAPartialMoveLeavesNoGapBelowABird) {
