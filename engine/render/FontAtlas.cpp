@@ -83,7 +83,7 @@ bool FontAtlas::LoadFromMemory(std::vector<unsigned char> data, std::string& err
     return true;
 }
 
-void FontAtlas::Bake(AtlasBuilder& builder) {
+void FontAtlas::Bake(AtlasBuilder& builder, unsigned workers) {
     if (data_.empty()) return;
     // Distance fields are slow to compute: the glyphs are shared out over a
     // few workers, each with its own font reader, then added in order.
@@ -95,7 +95,7 @@ void FontAtlas::Bake(AtlasBuilder& builder) {
         int xoff = 0, yoff = 0;
     };
     std::vector<Baked> baked(cps.size());
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    workers = std::max(workers, 1u);
     auto work = [&](size_t first) {
         stbtt_fontinfo info;
         stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
@@ -120,6 +120,7 @@ void FontAtlas::Bake(AtlasBuilder& builder) {
         }
     };
     std::vector<std::thread> threads;
+    // One worker is this thread alone (the page has no others).
     for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work, size_t(t));
     work(0);
     for (std::thread& t : threads) t.join();
