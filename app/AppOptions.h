@@ -33,6 +33,9 @@ struct AppOptions {
     bool developer = false;        // the settings card shows the developer's level jump
     bool bot = false;              // headless: play levels with the solver
     int botFrom = 0, botTo = 299;  // level indices the bot plays
+    bool audio = false;            // headless: sound through the machine's device, in real time
+    std::string remoteConfig;      // the remote values file; empty: remote-config.json in the
+                                   // data folder
 };
 
 // Parses the command line; on a bad option returns nothing and writes why to `error`.

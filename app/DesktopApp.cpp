@@ -10,6 +10,7 @@
 
 #include "app/FrameReport.h"
 #include "app/LevelBot.h"
+#include "app/SoundDevice.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScreenFit.h"
@@ -109,7 +110,11 @@ int RunDesktop(const AppOptions& options) {
     if (!options.dataDir.empty()) so.dataFolder = options.dataDir;
     if (!options.levelsDir.empty()) so.levelsFolder = options.levelsDir;
     so.seed = options.seed;
+    if (!options.remoteConfig.empty()) so.remoteConfigFile = options.remoteConfig;
     engine::DesktopServices services(so);
+    // A screenshot is silent; the window plays through the machine's sound device.
+    const std::unique_ptr<engine::audio::IAudioDevice> sound =
+        screenshot ? nullptr : OpenSoundDevice(&services.log);
     // The store's latest changes are written before the game ends.
     auto flushStore = [&services] {
         if (services.prefs.Flush()) return true;
@@ -123,7 +128,9 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
         return flushStore() ? 0 : kExitNotSaved;
     });
-    engine::Engine engine(services.services());
+    engine::Services table = services.services();
+    if (sound) table.audio = sound.get();
+    engine::Engine engine(table);
     engine.eventSystem().touchMode = false;  // a mouse stays where it was released
     const int shotW = options.width, shotH = options.height;
     engine.SetScreenSize(screenshot ? shotW : window.framebufferWidth(),
