@@ -13,6 +13,13 @@ struct ScriptedTap {
     float x = 0, y = 0;
 };
 
+// A button the desktop game presses by itself before a screenshot, at the
+// start of frame `frame`, by the name the control protocol's press takes.
+struct ScriptedPress {
+    int frame = 0;
+    std::string button;
+};
+
 // The exit status when the player's latest changes could not be written.
 inline constexpr int kExitNotSaved = 3;
 
@@ -26,13 +33,16 @@ struct AppOptions {
                                // (FrameReport.h)
     int frames = 1;
     int quitAfter = 0;  // the window: quit after this many frames drawn (0: when it is closed)
-    std::vector<ScriptedTap> taps;  // --tap FRAME:X,Y (with --screenshot)
-    int width = 540, height = 960;  // window size in pixels
+    std::vector<ScriptedTap> taps;       // --tap FRAME:X,Y (with --screenshot)
+    std::vector<ScriptedPress> presses;  // --press FRAME:BUTTON (with --screenshot)
+    int width = 540, height = 960;       // window size in pixels
     bool headless = false;
     bool control = false;          // headless: speak the control protocol on stdin/stdout
     bool developer = false;        // the settings card shows the developer's level jump
     bool bot = false;              // headless: play levels with the solver
     int botFrom = 0, botTo = 299;  // level indices the bot plays
+    int monkey = 0;                // headless: play this many randomized sequences (Monkey.h),
+                                   // seeds from --seed on
     bool audio = false;            // headless: sound through the machine's device, in real time
     std::string remoteConfig;      // the remote values file; empty: remote-config.json in the
                                    // data folder

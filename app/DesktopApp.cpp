@@ -19,6 +19,7 @@
 #include "engine/platform/posix/StopSignals.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/art/BirdArt.h"
 #include "game/art/GameArt.h"
@@ -159,6 +160,13 @@ int RunDesktop(const AppOptions& options) {
                     for (auto kind :
                          {engine::PointerSample::Kind::Down, engine::PointerSample::Kind::Up})
                         Deliver(engine, SceneCamera(engine, camera), {kind, pixel.x, pixel.y});
+                }
+            for (const ScriptedPress& press : options.presses)
+                if (press.frame == frame) {
+                    engine::Button* b = game::FindGameButton(engine, press.button);
+                    if (!b || !b->Press())
+                        std::fprintf(stderr, "perch: frame %d: no pressable button \"%s\"\n", frame,
+                                     press.button.c_str());
                 }
             engine.Step(1.0f / 60.0f);
         }

@@ -7,6 +7,7 @@
 
 #include "app/GameHost.h"
 #include "app/LevelBot.h"
+#include "app/Monkey.h"
 #include "app/control/ControlSession.h"
 #include "engine/platform/posix/StopSignals.h"
 
@@ -69,11 +70,24 @@ int RunBot(const AppOptions& options) {
     return summary.lost == 0 ? 0 : 1;
 }
 
+int RunMonkey(const AppOptions& options) {
+    const Monkey monkey;
+    const MonkeySummary summary = monkey.RunMany(options.seed, options.monkey, stdout);
+    std::printf(
+        "monkey: %d sequences (seeds %llu to %llu), %d failed, %lld frames (%.0f s of play) in "
+        "%.1f s\n",
+        summary.sequences, static_cast<unsigned long long>(options.seed),
+        static_cast<unsigned long long>(options.seed + std::uint64_t(options.monkey) - 1),
+        summary.failed, summary.frames, double(summary.frames) / 60.0, summary.wallSeconds);
+    return summary.failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
     if (options.control) return RunControl(options);
     if (options.bot) return RunBot(options);
+    if (options.monkey > 0) return RunMonkey(options);
     GameHost host(options);
     const engine::StopSignalWatcher stop = StopFlushing(host);
     host.StepFrames(options.frames);

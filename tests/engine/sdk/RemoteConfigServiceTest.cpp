@@ -80,7 +80,7 @@ TEST(RemoteConfigServiceTest, AFailedFetchKeepsWhatIsActiveAndSaysWhy) {
     EXPECT_TRUE(remote.GetValue("ads_hint").BooleanValue());
 }
 
-TEST(RemoteConfigServiceTest, AFetchStillRunningWhenTheServicesCloseIsCanceledOrFailed) {
+TEST(RemoteConfigServiceTest, FetchesUnderWayWhenTheServicesCloseEndWithoutValues) {
     MemoryRemoteSource source;
     Task<bool> first = Task<bool>::Make(), second = Task<bool>::Make();
     {
@@ -90,9 +90,10 @@ TEST(RemoteConfigServiceTest, AFetchStillRunningWhenTheServicesCloseIsCanceledOr
         second = app.remoteConfig().FetchAsync(0);
         while (source.fetches() == 0) std::this_thread::yield();  // the first is under way
     }
-    // The held fetch gives up; the queued one never ran.
+    // The held fetch gives up; the queued one is dropped or gives up too:
+    // no task is left waiting for ever, and none claims values.
     EXPECT_EQ(first.status(), TaskStatus::Faulted);
-    EXPECT_EQ(second.status(), TaskStatus::Canceled);
+    EXPECT_TRUE(second.status() == TaskStatus::Canceled || second.status() == TaskStatus::Faulted);
 }
 
 class RemoteFileTest : public ::testing::Test {

@@ -19,9 +19,16 @@ using perch_test::AtLevel;
 using perch_test::GameFixture;
 using perch_test::GameFixtureOptions;
 
-std::vector<std::string> Texts(GameFixture& game, std::size_t from = 0) {
+// The lines the analytics controller writes (the ad service writes its own meanwhile).
+std::vector<std::string> Texts(GameFixture& game) {
     std::vector<std::string> out;
-    for (const engine::LogLine& l : game.log().Lines(from)) out.push_back(l.text);
+    for (const engine::LogLine& l : game.log().Lines()) {
+        const std::string& t = l.text;
+        if (t.starts_with("Remote ") || t.starts_with("Fetch") || t.starts_with("Latest Fetch") ||
+            t.starts_with("ads_skip: ") || t.starts_with("_adsHint: ") ||
+            t.starts_with("Could not resolve"))
+            out.push_back(t);
+    }
     return out;
 }
 
@@ -125,10 +132,12 @@ TEST(AnalyticsControllerTest, UnavailableServicesGetNoDefaultsAndNoFetch) {
     game.Load();
     StepUntilShown(game);
     const std::vector<engine::LogLine> lines = game.log().Lines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
-    EXPECT_EQ(lines[0].text, "Could not resolve all service dependencies: UnavailableMissing");
-    EXPECT_EQ(lines[1].text, "ads_skip: False");  // ShowData still asks the service
+    EXPECT_EQ(Texts(game), (std::vector<std::string>{
+                               "Could not resolve all service dependencies: UnavailableMissing",
+                               // ShowData still asks the service.
+                               "ads_skip: False", "_adsHint: False"}));
     EXPECT_EQ(game.services().remote.fetches(), 0);
     EXPECT_TRUE(game.services().app.remoteConfig().defaults().empty());
 }
