@@ -97,19 +97,19 @@ TEST(SoundControllerTest, MusicOffMutesTheSourceWithoutStoppingThePlaylist) {
     EXPECT_EQ(game.prefs().GetInt("music", -1), 1);
 }
 
-struct SwitchCase {
+struct SoundSwitchCase {
     const char* name;
     const char* key;
     void (*set)(SoundController&, bool);
 };
 
-class SwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+class SoundSwitchTest : public ::testing::TestWithParam<SoundSwitchCase> {};
 
-TEST_P(SwitchTest, ASwitchSetToItsOwnValueWritesNothing) {
+TEST_P(SoundSwitchTest, ASwitchSetToItsOwnValueWritesNothing) {
     GameFixture game;
     game.Start();
     SoundController& sc = *SoundController::Instance();
-    const SwitchCase& c = GetParam();
+    const SoundSwitchCase& c = GetParam();
     game.prefs().DeleteKey(c.key);
     c.set(sc, true);  // on already
     EXPECT_FALSE(game.prefs().HasKey(c.key));
@@ -123,9 +123,10 @@ TEST_P(SwitchTest, ASwitchSetToItsOwnValueWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Switches, SwitchTest,
-    ::testing::Values(SwitchCase{"Music", "music", [](SoundController& s, bool v) { s.Music(v); }},
-                      SwitchCase{"Sound", "sound", [](SoundController& s, bool v) { s.Sound(v); }}),
+    Switches, SoundSwitchTest,
+    ::testing::Values(
+        SoundSwitchCase{"Music", "music", [](SoundController& s, bool v) { s.Music(v); }},
+        SoundSwitchCase{"Sound", "sound", [](SoundController& s, bool v) { s.Sound(v); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundControllerTest, StoredSwitchesOffApplyAtCreation) {
