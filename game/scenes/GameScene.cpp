@@ -47,6 +47,7 @@
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/RandomReward.h"
+#include "game/ui/ScreenEdges.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindGust.h"
 
@@ -313,13 +314,15 @@ struct Parts {
     Transform* topBar = nullptr;
     Transform* bottomBar = nullptr;
     Transform* boxCoin = nullptr;
+    engine::Camera* camera = nullptr;
 };
 
-void BuildCamera(Builder& b, engine::Scene& scene) {
+engine::Camera* BuildCamera(Builder& b, engine::Scene& scene) {
     GameObject* camObj = b.engine.CreateObject("Main Camera", scene);
     auto* cam = camObj->AddComponent<engine::Camera>();
     camObj->transform()->localPosition({0, 0, -cam->distance()});
     camObj->AddComponent<CameraController>()->cam = cam;
+    return cam;
 }
 
 // The sound controller with its music source and the game's clips.
@@ -1022,6 +1025,16 @@ void BuildInputBlock(Parts& p) {
     p.ui->blockInput = block;
 }
 
+// The screen fit of the canvas: the bars (and the balance box over the top
+// one) kept at the edges of every phone shape.
+void BuildScreenEdges(Parts& p) {
+    auto* edges = p.canvas->gameObject()->AddComponent<ScreenEdges>();
+    edges->cam = p.camera;
+    edges->Pin(p.topBar, true);
+    edges->Pin(p.boxCoin, true);
+    edges->Pin(p.bottomBar, false);
+}
+
 // Templates, never shown themselves.
 void BuildTemplates(Parts& p) {
     GameObject* templates = p.b.Node("Templates", p.canvas);
@@ -1046,7 +1059,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         engine.services().prefs->SetInt(GameManager::kKeyLevel, *options.startLevel);
 
     Parts p{.b = b, .options = options};
-    BuildCamera(b, scene);
+    p.camera = BuildCamera(b, scene);
     BuildControllers(p, scene);
     BuildCanvas(p, scene);
     BuildBackground(p);
@@ -1067,6 +1080,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildLoading(p);
     BuildInputBlock(p);
     BuildTemplates(p);
+    BuildScreenEdges(p);
 }
 
 engine::Button* FindGameButton(engine::Engine& engine, std::string_view name) {
