@@ -22,6 +22,8 @@ struct ScriptedPress {
 
 // The exit status when the player's latest changes could not be written.
 inline constexpr int kExitNotSaved = 3;
+// The exit status of a control session whose reply could not be written.
+inline constexpr int kExitReplyFailed = 4;
 
 struct AppOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/perch (or ~/.local/share/perch)

@@ -81,7 +81,8 @@ GameHost::GameHost(GameHostSetup setup) : setup_(std::move(setup)), headless_(se
         table.prefs = filePrefs_.get();
     }
     if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);
-    engine_ = std::make_unique<engine::Engine>(table);
+    owned_ = std::make_unique<engine::Engine>(table);
+    engine_ = owned_.get();
     engine_->SetScreenSize(engine::DesignScreen::kWidth, engine::DesignScreen::kHeight);
     if (setup_.loadScene) LoadScene();
 }
@@ -90,8 +91,10 @@ void GameHost::LoadScene() {
     game::LoadGameScene(*engine_, setup_.scene);
 }
 
+GameHost::GameHost(engine::Engine& running) : engine_(&running) {}
+
 GameHost::~GameHost() {
-    engine_.reset();
+    owned_.reset();
     // The runs report a failed save themselves, through FlushStore.
     if (filePrefs_) filePrefs_->Flush();
 }
@@ -179,6 +182,15 @@ BoardView GameHost::Board() {
     v.selectedCount = v.choosed ? int(gm->tempBirdChoose.size()) : 0;
     v.countMove = gm->countMove;
     v.coins = engine_->services().prefs->GetInt("coin", 0);
+    if (game::Tutorial* tut = Cached(tut_)) {
+        v.tutorialStep = tut->CountTut();
+        if (Shown(tut->handTut)) {
+            v.handStack = tut->handStack();
+            if (engine::Button* target = tut->handButton())
+                for (const game::NamedButton& nb : game::kButtons)
+                    if (ButtonField(nb.name) == target) v.handButton = nb.name;
+        }
+    }
     return v;
 }
 
@@ -236,14 +248,20 @@ json GameHost::State() {
     buttons["btnReset"] = ButtonJson(gm->btnReset.get(), nullptr, nullptr);
     buttons["btnX2Reward"] = ButtonJson(gm->btnX2Reward.get(), nullptr, nullptr);
     if (fog)
-        buttons["btnRemoveFog"] = ButtonJson(fog->btnRemoveFog.get(), fog->txtNumRemoveFog.get(),
-                                             fog->imgAdsRemoveFog.get());
+        buttons["btnRemoveFog"] =
+            ButtonJson(fog->btnRemoveFog.get(), fog->txtNumRemoveFog.get(), fog->imgAdsFog.get());
     // Every other button the scene names, as far as it holds it now.
     for (const game::NamedButton& nb : game::kButtons)
         if (!buttons.contains(nb.name))
             if (engine::Button* b = ButtonField(nb.name))
                 buttons[nb.name] = ButtonJson(b, nullptr, nullptr);
     s["buttons"] = std::move(buttons);
+    s["tutorial"] = {{"step", v.tutorialStep},
+                     {"hand",
+                      {{"shown", tut && Shown(tut->handTut)},
+                       {"stack", v.handStack >= 0 ? json(v.handStack) : json(nullptr)},
+                       {"button", v.handButton.empty() ? json(nullptr) : json(v.handButton)}}},
+                     {"overlay", tut && Shown(tut->overlayTutAddStack)}};
 
     auto textOf = [](const engine::Ref<engine::Text>& t) {
         return t && t->gameObject()->activeInHierarchy() ? json(t->text()) : json(nullptr);
@@ -302,6 +320,12 @@ void GameHost::ClearRecords() {
     if (auto* sc = engine_->FindObjectOfType<game::SoundController>()) sc->ClearPlayed();
     headless_.vibrator.Clear();
     headless_.log.Clear();
+}
+
+void GameHost::KeepNewestRecords(std::size_t keep) {
+    // Events, sounds and buzzes keep their own latest few; the log is the
+    // session's to bound.
+    headless_.log.KeepNewest(keep);
 }
 
 json GameHost::Vibrations() {

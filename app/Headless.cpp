@@ -1,7 +1,9 @@
 #include "app/Headless.h"
 
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -41,6 +43,9 @@ int RunControl(const AppOptions& options) {
     GameHost host(options);
     const engine::StopSignalWatcher stop = StopFlushing(host);
     ControlSession session(host);
+    // A reader that went away makes a write fail (below), not end the game
+    // before its store is written.
+    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     std::string line;
     // One byte more than the session takes, so that it sees the line is too long.
@@ -48,6 +53,14 @@ int RunControl(const AppOptions& options) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         std::cout << session.HandleLine(line) << '\n' << std::flush;
+        if (!std::cout) {
+            // The driver can no longer hear the game: every later reply would
+            // be lost too.
+            std::fprintf(stderr, "perch: cannot write a reply (%s); ending the control session\n",
+                         std::strerror(errno));
+            host.FlushStore();
+            return kExitReplyFailed;
+        }
     }
     return host.FlushStore() ? 0 : kExitNotSaved;
 }
@@ -71,6 +84,11 @@ int RunBot(const AppOptions& options) {
 }
 
 int RunMonkey(const AppOptions& options) {
+    // Nothing to keep: a stop signal ends the run at once, as interrupted.
+    const engine::StopSignalWatcher stop([](int signal) {
+        std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+        return 128 + signal;
+    });
     const Monkey monkey;
     const MonkeySummary summary = monkey.RunMany(options.seed, options.monkey, stdout);
     std::printf(

@@ -506,6 +506,7 @@ std::string ControlSession::HandleLine(std::string_view line) {
                  {"ok", false},
                  {"error", {{"type", "bad_argument"}, {"message", e.what()}}}};
     }
+    host_.KeepNewestRecords(kMaxRecords);
     // Invalid UTF-8 in an echoed id or text is replaced, never thrown.
     return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }
