@@ -34,6 +34,7 @@
 #include "game/scenes/SpriteNames.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsController.h"
+#include "game/services/ReviewController.h"
 #include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/AnimCountTxt.h"
@@ -351,6 +352,7 @@ void BuildControllers(Parts& p, engine::Scene& scene) {
     p.shop = b.Node("ShopController", p.controllers)->AddComponent<ShopController>();
     BuildSound(b, p.controllers);
     p.offer = b.Node("RandomReward", p.controllers)->AddComponent<RandomReward>();
+    b.Node("ReviewController", p.controllers)->AddComponent<ReviewController>();
     if (!AdManager::instance) b.engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
     // Kept across scene loads, as the ad service is: a root object of its own.
     if (!AnalyticsController::instance)
