@@ -20,6 +20,7 @@
 #include "game/modes/FogMode.h"
 #include "game/modes/Tutorial.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/AnalyticsController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/UIController.h"
 
@@ -359,6 +360,15 @@ void GameHost::KeepNewestRecords(std::size_t keep) {
     // Events, sounds and buzzes keep their own latest few; the log is the
     // session's to bound.
     headless_.log.KeepNewest(keep);
+}
+
+void GameHost::FetchRemoteConfig() {
+    game::AnalyticsController::Instance()->FetchRemoteConfig();
+    if (!headless_.remote.held()) headless_.app.WaitIdle();
+}
+
+void GameHost::ShowRemoteData() {
+    game::AnalyticsController::Instance()->ShowData();
 }
 
 json GameHost::Vibrations() {

@@ -71,6 +71,8 @@ public:
     nlohmann::json Events() override;
     nlohmann::json Sounds() override;
     nlohmann::json Vibrations() override;
+    void FetchRemoteConfig() override;
+    void ShowRemoteData() override;
     void ClearRecords() override;
     void KeepNewestRecords(std::size_t keep) override;
     bool Screenshot(const std::string& file, std::string& error) override;
