@@ -120,6 +120,12 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 error = "--monkey takes a count of 1 or more sequences";
                 return std::nullopt;
             }
+        } else if (a == "--ad-fill") {
+            if (!number(o.adFillPercent)) return std::nullopt;
+            if (o.adFillPercent < 0 || o.adFillPercent > 100) {
+                error = "--ad-fill takes the share of video loads that fill, 0 to 100 (percent)";
+                return std::nullopt;
+            }
         } else if (a == "--from") {
             if (!number(o.botFrom)) return std::nullopt;
         } else if (a == "--to") {

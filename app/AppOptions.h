@@ -38,6 +38,7 @@ struct AppOptions {
     std::vector<ScriptedTap> taps;       // --tap FRAME:X,Y (with --screenshot)
     std::vector<ScriptedPress> presses;  // --press FRAME:BUTTON (with --screenshot)
     int width = 540, height = 960;       // window size in pixels
+    int adFillPercent = 100;  // the share of rewarded-video loads that fill; the rest fail
     bool headless = false;
     bool control = false;          // headless: speak the control protocol on stdin/stdout
     bool developer = false;        // the settings card shows the developer's level jump

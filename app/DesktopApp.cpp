@@ -84,6 +84,7 @@ int RunDesktop(const AppOptions& options) {
     so.seed = options.seed;
     if (!options.remoteConfig.empty()) so.remoteConfigFile = options.remoteConfig;
     engine::DesktopServices services(so);
+    services.ads.options().fillRate = options.adFillPercent / 100.0;
     // A screenshot is silent; the window plays through the machine's sound device.
     const std::unique_ptr<engine::audio::IAudioDevice> sound =
         screenshot ? nullptr : OpenSoundDevice(&services.log);

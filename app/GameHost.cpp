@@ -72,6 +72,7 @@ GameHostSetup SetupOf(const AppOptions& options) {
     setup.scene.developerMenu = options.developer;
     setup.audio = options.audio;
     setup.remoteConfig = options.remoteConfig;
+    setup.adFillPercent = options.adFillPercent;
     return setup;
 }
 
@@ -87,6 +88,7 @@ GameHost::GameHost(GameHostSetup setup) : setup_(std::move(setup)), headless_(se
         table.prefs = filePrefs_.get();
     }
     if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);
+    headless_.ads.options().fillRate = setup_.adFillPercent / 100.0;
     LoadRemoteValues();
     if (setup_.audio) {
         sound_ = OpenSoundDevice(&headless_.log);

@@ -42,6 +42,8 @@ struct GameHostSetup {
     // The remote values the services hold at start: this file, else
     // remote-config.json in the data folder when there is one.
     std::string remoteConfig;
+    // The share of rewarded-video loads that fill (0 to 100); the others fail with NoFill.
+    int adFillPercent = 100;
 };
 
 class GameHost final : public ControlHost {

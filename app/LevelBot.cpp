@@ -15,6 +15,7 @@
 #include "engine/platform/HeadlessServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/AdManager.h"
 #include "game/tools/LevelBoard.h"
 #include "game/tools/LevelSolver.h"
 
@@ -238,7 +239,43 @@ bool LevelBot::ContinueAfterWin() {
     return WaitForContinue() && TapButton(host_.ButtonField("btnContinue"));
 }
 
+void LevelBot::WatchRewardVideo(BotLevelReport& report) {
+    game::AdManager* ads = game::AdManager::instance.get();
+    if (!ads) return;
+    engine::Button* offer = nullptr;
+    for (int i = 0; i < 60 * 15 && !offer; ++i) {
+        engine::Button* x2 = host_.ButtonField("btnX2Reward");
+        if (x2 && x2->gameObject()->activeInHierarchy() && x2->interactable()) {
+            offer = x2;
+            break;
+        }
+        TapButton(host_.ButtonField("btnCloseRate"));
+        host_.StepFrames(1);
+    }
+    if (!offer) return;
+    const int shownBefore = ads->videosShown();
+    ads->ClearRewardsPaid();
+    TapButton(offer);
+    host_.StepFrames(2);
+    report.videoAsked = true;
+    report.videoShown = ads->videosShown() > shownBefore;
+    if (!report.videoShown) return;  // no video was ready: the offer stays, nothing is paid
+    // The countdown runs; the close button comes once the video has paid.
+    for (int i = 0; i < 60 * 30; ++i) {
+        engine::GameObject* close = host_.engine().Find("AdVideo/BtnClose");
+        if (close && close->activeInHierarchy()) {
+            TapButton(close->GetComponent<engine::Button>());
+            break;
+        }
+        host_.StepFrames(1);
+    }
+    host_.StepFrames(2);
+    report.rewards.assign(ads->rewardsPaid().begin(), ads->rewardsPaid().end());
+    ads->ClearRewardsPaid();
+}
+
 bool LevelBot::FinishReport(BotLevelReport& report) {
+    if (watchVideos) WatchRewardVideo(report);
     const bool ready = WaitForContinue();
     report.coinsAfter = host_.Board().coins;
     const nlohmann::json events = host_.Events();
@@ -268,19 +305,25 @@ BotSummary LevelBot::Play(int from, int to, std::FILE* out) {
         }
         if (r.won && FinishReport(r)) {
             ++summary.won;
+            summary.videosAsked += r.videoAsked;
+            summary.videosShown += r.videoShown;
+            summary.rewardsPaid += int(r.rewards.size());
         } else {
             r.won = false;
             ++summary.lost;
         }
         if (out) {
-            std::string events;
+            std::string events, rewards;
             for (const std::string& e : r.events) events += (events.empty() ? "" : ",") + e;
+            for (const std::string& e : r.rewards) rewards += (rewards.empty() ? "" : ",") + e;
+            const char* video = !r.videoAsked ? "none" : r.videoShown ? "watched" : "unavailable";
             std::fprintf(out,
                          "level %d: %s moves %d solver %d coins %d -> %d time %.1fs events [%s] "
-                         "objects %zu heap %ldKiB rss %ldKiB%s%s\n",
+                         "video %s rewards [%s] objects %zu heap %ldKiB rss %ldKiB%s%s\n",
                          r.level + 1, r.won ? "won" : "LOST", r.moves, r.solverMoves, r.coinsBefore,
-                         r.coinsAfter, r.seconds, events.c_str(), r.liveObjects, r.heapKiB,
-                         r.rssKiB, r.problem.empty() ? "" : " ", r.problem.c_str());
+                         r.coinsAfter, r.seconds, events.c_str(), video, rewards.c_str(),
+                         r.liveObjects, r.heapKiB, r.rssKiB, r.problem.empty() ? "" : " ",
+                         r.problem.c_str());
             std::fflush(out);
         }
         summary.levels.push_back(std::move(r));
@@ -290,9 +333,16 @@ BotSummary LevelBot::Play(int from, int to, std::FILE* out) {
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     summary.peakRssKiB = StatusKiB("VmHWM");
+    if (const auto* sdk =
+            dynamic_cast<const engine::sdk::SimulatedAdSdk*>(host_.engine().services().ads))
+        summary.videoLoadsFailed = sdk->status().loadFailures;
     if (out)
-        std::fprintf(out, "bot: won %d of %d levels, wall time %.1fs, peak rss %ldKiB\n",
-                     summary.won, summary.won + summary.lost, summary.wallSeconds,
+        std::fprintf(out,
+                     "bot: won %d of %d levels, videos asked %d, watched %d (%d not ready), "
+                     "rewards paid %d, video loads failed %d, wall time %.1fs, peak rss %ldKiB\n",
+                     summary.won, summary.won + summary.lost, summary.videosAsked,
+                     summary.videosShown, summary.videosAsked - summary.videosShown,
+                     summary.rewardsPaid, summary.videoLoadsFailed, summary.wallSeconds,
                      summary.peakRssKiB);
     return summary;
 }

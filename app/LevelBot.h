@@ -22,8 +22,12 @@ struct BotLevelReport {
     int solves = 0;       // times the bot asked the solver
     int coinsBefore = 0, coinsAfter = 0;
     std::vector<std::string> events;  // analytics events sent while the level was played and paid
-    double seconds = 0;               // game time the level took
-    std::string problem;              // why it was not won
+    // The win panel's double-reward video: asked for, shown (else no video was ready), and
+    // the rewards the watched videos paid, by the armed flag's name.
+    bool videoAsked = false, videoShown = false;
+    std::vector<std::string> rewards;
+    double seconds = 0;   // game time the level took
+    std::string problem;  // why it was not won
     // Taken once the win is paid: scene objects alive, heap bytes in use and
     // the process's resident memory.
     size_t liveObjects = 0;
@@ -34,6 +38,8 @@ struct BotLevelReport {
 struct BotSummary {
     int won = 0, lost = 0;
     std::vector<BotLevelReport> levels;
+    int videosAsked = 0, videosShown = 0, rewardsPaid = 0;
+    int videoLoadsFailed = 0;  // loads the ad SDK failed during the run
     double wallSeconds = 0;
     long peakRssKiB = 0;
 };
@@ -53,6 +59,12 @@ public:
     // Goes on after a win as a player does: declines the rating prompt when
     // it is up and taps the win panel's continue button once it is offered.
     bool ContinueAfterWin();
+    // Presses the win panel's double-reward button once it is offered (declining the
+    // rating prompt first), watches the video to its end when one is ready, and closes it.
+    void WatchRewardVideo(BotLevelReport& report);
+
+    // Watch the double-reward video after each win (as a player who likes coins does).
+    bool watchVideos = true;
 
     // Game time the bot lets a level take before it calls it lost.
     double levelTimeout = 600;

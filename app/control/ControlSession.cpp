@@ -383,7 +383,9 @@ json AdsJson(const engine::sdk::SimulatedAdSdk& sdk) {
 }
 
 json Ads(ControlCall& c) {
-    engine::sdk::SimulatedAdSdk& sdk = c.host.services().ads;
+    auto* scripted = dynamic_cast<engine::sdk::SimulatedAdSdk*>(c.host.engine().services().ads);
+    if (!scripted) Fail("unavailable", "this game's ad SDK cannot be scripted");
+    engine::sdk::SimulatedAdSdk& sdk = *scripted;
     const json& req = c.req;
     // Everything is checked before anything changes, so a bad request changes nothing.
     std::vector<engine::sdk::AdOutcome> loads;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/GameHost.h"
 
@@ -50,6 +51,36 @@ TEST(LevelBot, WinsTheFirstThirtyLevelsThroughTheWholeGame) {
     EXPECT_TRUE(bot.ContinueAfterWin());
     host.StepFrames(120);
     EXPECT_EQ(host.State()["level"], 30);
+}
+
+// With half the video loads failing, the bot still wins every level; after
+// each win it asks for the double-reward video: a watched one pays the
+// doubled reward on top of the win, an unready one pays nothing extra.
+TEST(LevelBot, WatchesTheVideosThatAreReadyWhenHalfTheLoadsFail) {
+    AppOptions options;
+    options.headless = true;
+    options.bot = true;
+    options.adFillPercent = 50;
+    GameHost host(options);
+    LevelBot bot(host);
+    const BotSummary summary = bot.Play(0, 19);
+    ASSERT_EQ(summary.won, 20);
+    EXPECT_EQ(summary.videosAsked, 20);
+    EXPECT_GT(summary.videosShown, 0);
+    EXPECT_LT(summary.videosShown, 20) << "now and then no video is ready";
+    EXPECT_EQ(summary.rewardsPaid, summary.videosShown);
+    EXPECT_GT(summary.videoLoadsFailed, 0);
+    for (const BotLevelReport& r : summary.levels) {
+        SCOPED_TRACE("level " + std::to_string(r.level + 1));
+        const int paid = r.coinsAfter - r.coinsBefore;
+        if (r.videoShown) {
+            EXPECT_EQ(r.rewards, std::vector<std::string>{"rewardX2"});
+            EXPECT_GT(paid, 20) << "the win's 20 coins and the doubled reward";
+        } else {
+            EXPECT_TRUE(r.rewards.empty());
+            EXPECT_EQ(paid, 20);
+        }
+    }
 }
 
 }  // namespace
