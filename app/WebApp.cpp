@@ -40,14 +40,16 @@ EM_JS(void, perch_page_failed, (const char* why), {
 EM_JS(int, perch_page_test_flag, (),
       { return new URLSearchParams(window.location.search).has("test") ? 1 : 0; });
 
-// The frame callback's own cost and the time between frames, the last few
-// seconds of them, for the page's frame meter and the benchmark.
+// The frame callback's own cost and the time between frames, the last ten
+// seconds of them, for the benchmark; on a test page also the birds in the
+// air after each frame (read once the frame's time is taken).
 struct FrameTimes {
     static constexpr size_t kKeep = 600;
-    std::vector<float> callbackMs, intervalMs;
-    void Add(std::vector<float>& v, float ms) {
+    std::vector<float> callbackMs, intervalMs, flying;
+    template <class T>
+    static void Add(std::vector<T>& v, T value) {
         if (v.size() >= kKeep) v.erase(v.begin());
-        v.push_back(ms);
+        v.push_back(value);
     }
 };
 
@@ -100,8 +102,9 @@ void Frame() {
     a.loop->Frame(a.canvas.TakePointer(), w, h, (t0 - a.last) / 1000.0);
     a.services.prefs.WriteIfChanged();
     const double t1 = emscripten_get_now();
-    a.times.Add(a.times.intervalMs, float(t0 - a.last));
-    a.times.Add(a.times.callbackMs, float(t1 - t0));
+    FrameTimes::Add(a.times.intervalMs, float(t0 - a.last));
+    FrameTimes::Add(a.times.callbackMs, float(t1 - t0));
+    if (a.view) FrameTimes::Add(a.times.flying, float(a.view->Board().flying));
     a.last = t0;
 }
 
@@ -132,13 +135,14 @@ EMSCRIPTEN_KEEPALIVE const char* perch_control(const char* line) {
     return app->reply.c_str();
 }
 
-// The frame times kept so far as JSON, then forgotten: {"callbackMs":[…],"intervalMs":[…]}.
+// The frame times kept so far as JSON, then forgotten:
+// {"callbackMs":[…],"intervalMs":[…],"flying":[…]} (flying on test pages only).
 EMSCRIPTEN_KEEPALIVE const char* perch_frame_times() {
     if (!app) return "{}";
     nlohmann::json j = {{"callbackMs", app->times.callbackMs},
-                        {"intervalMs", app->times.intervalMs}};
-    app->times.callbackMs.clear();
-    app->times.intervalMs.clear();
+                        {"intervalMs", app->times.intervalMs},
+                        {"flying", app->times.flying}};
+    app->times = {};
     app->reply = j.dump();
     return app->reply.c_str();
 }
