@@ -10,6 +10,7 @@
 // Module.perchControl(line) for the browser tests.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -110,14 +111,34 @@ void Frame() {
 
 // The commands the page's test hook answers; the rest of the protocol
 // drives the fake services of the headless game and means nothing here.
-bool HookCommand(const std::string& line) {
+// What the protocol would refuse is refused here first: the page's build
+// catches exceptions only in the session's outermost call, and a refusal
+// thrown through the rest would skip their clean-up.
+std::string HookRefusal(const std::string& line, engine::Engine& e) {
     const nlohmann::json req = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (!req.is_object()) return false;
+    if (!req.is_object()) return "the request is not a JSON object";
     const auto cmd = req.find("cmd");
-    if (cmd == req.end() || !cmd->is_string()) return false;
-    for (const char* known : {"state", "query", "tap", "frames"})
-        if (*cmd == known) return true;
-    return false;
+    if (cmd == req.end() || !cmd->is_string()) return "the request has no \"cmd\" text";
+    if (*cmd != "state" && *cmd != "query" && *cmd != "tap" && *cmd != "frames")
+        return "the page answers state, query, tap and frames";
+    if (const auto path = req.find("path"); path != req.end())
+        if (!path->is_string() || !e.Find(path->get<std::string>()))
+            return "no object at that \"path\"";
+    for (const char* axis : {"x", "y"})
+        if (const auto v = req.find(axis); v != req.end())
+            if (!v->is_number() || std::abs(v->get<double>()) > ControlSession::kMaxCoordinate)
+                return std::string("\"") + axis + "\" is out of range";
+    if (*cmd == "tap" && !req.contains("path") && !(req.contains("x") && req.contains("y")))
+        return "a tap needs a \"path\" or \"x\" and \"y\"";
+    if (*cmd == "query" && !req.contains("path")) return "a query needs a \"path\"";
+    if (*cmd == "frames") {
+        const auto n = req.find("n");
+        if (n == req.end() || !n->is_number_integer() || n->get<long long>() < 0 ||
+            n->get<long long>() > ControlSession::kMaxFrames)
+            return "\"n\" must be a whole number of frames from 0 to " +
+                   std::to_string(ControlSession::kMaxFrames);
+    }
+    return {};
 }
 
 }  // namespace
@@ -128,9 +149,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* perch_control(const char* line) {
     if (!app || !app->session) return "{\"ok\":false,\"error\":{\"type\":\"unavailable\"}}";
     const std::string request = line ? line : "";
-    if (!HookCommand(request))
-        return "{\"ok\":false,\"error\":{\"type\":\"unknown_command\",\"message\":\"the page "
-               "answers state, query, tap and frames\"}}";
+    if (const std::string why = HookRefusal(request, app->loop->engine()); !why.empty()) {
+        app->reply =
+            nlohmann::json{{"ok", false}, {"error", {{"type", "bad_argument"}, {"message", why}}}}
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return app->reply.c_str();
+    }
     app->reply = app->session->HandleLine(request);
     return app->reply.c_str();
 }

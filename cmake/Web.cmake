@@ -1,5 +1,5 @@
-# The page (Emscripten): perch.js + perch.wasm + perch.data (the level files
-# and the labels' font cut down to the glyphs the game draws), with the
+# The page (Emscripten): perch.js + perch.wasm + perch.data (the game's
+# assets folder and the labels' font cut down to the glyphs the game draws), with the
 # project's own page, web app manifest, icons and service worker, all in
 # build/web/site. scripts/web builds and serves it.
 set(PERCH_SITE ${CMAKE_BINARY_DIR}/site)
@@ -31,8 +31,14 @@ target_link_libraries(perch_web_backend PUBLIC perch_engine)
 add_library(perch_web_app STATIC ${CMAKE_SOURCE_DIR}/app/GameHost.cpp
             ${CMAKE_SOURCE_DIR}/app/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp)
 target_link_libraries(perch_web_app PUBLIC perch_game perch_web_backend)
+# The test hook's control session turns a bad request into an error reply by
+# catching; the page catches exceptions there and nowhere else.
+set(PERCH_WEB_CATCH
+    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN14ControlSession10HandleLineENSt3__217basic_string_viewIcNS0_11char_traitsIcEEEE]")
+target_compile_options(perch_web_app PUBLIC ${PERCH_WEB_CATCH})
+target_link_options(perch_web_app PUBLIC ${PERCH_WEB_CATCH})
 
-file(GLOB_RECURSE PERCH_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Data/Levels/*.json)
+file(GLOB_RECURSE PERCH_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 add_executable(perch ${CMAKE_SOURCE_DIR}/app/WebApp.cpp)
 target_link_libraries(perch PRIVATE perch_web_app)
 add_dependencies(perch perch_web_font)
@@ -45,7 +51,7 @@ target_link_options(perch PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_perch_control,_perch_frame_times,_perch_page_hidden,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lopenal
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Data/Levels@/assets/Data/Levels"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PERCH_WEB_FONT}@/fonts/PerchSans-Bold.ttf")
 set_property(TARGET perch APPEND PROPERTY LINK_DEPENDS ${PERCH_LEVEL_FILES} ${PERCH_WEB_FONT})
 

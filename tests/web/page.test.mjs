@@ -1,14 +1,15 @@
 // The page in a real browser: Debian's Chromium, headless, as a phone. The
 // tests run in order on one browser, as one player would: the page loads and
 // its loading bar finishes, level 1 is played by touch taps where the
-// branches are, the win panel pays, a reload starts on level 2 with the
-// coins kept, the settings card opens and its switches store what they say,
+// branches are, the win panel pays, its rewarded video plays and pays, a
+// reload starts on level 2 with the coins kept, the settings card opens and
+// its switches store what they say,
 // and with the server stopped a reload still starts the game from the
 // service worker's copy. Screenshots go to build/web/screenshots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  findObject, launchPhone, openGame, serveSite, shot, siteDir, stackPath, state, storedPrefs,
+  findObject, launchPhone, openGame, serveSite, shot, shown, siteDir, stackPath, state, storedPrefs,
   tapObject, waitShown, waitState,
 } from "./browser.mjs";
 
@@ -67,6 +68,15 @@ describe("the page on a phone", () => {
     assert.equal(s.level, 0);
     assert.equal(s.texts.level, "LEVEL 1");
     await shot(page, "01-level-1.png");
+    // The hook refuses what it cannot answer, and the page plays on.
+    for (const bad of [() => window.perch.query("Canvas/NoSuchThing"), () => window.perch.frames(-1),
+                       () => window.perch.tap(1e9, 0)]) {
+      const error = await page.evaluate((f) => {
+        try { eval(f)(); return null; } catch (e) { return String(e.message); }
+      }, `(${bad})`);
+      assert.match(error ?? "", /bad_argument|must be/, String(bad));
+    }
+    assert.equal((await state(page)).level, 0);
   });
 
   test("level 1 is played by touch taps on the branches; the win panel shows and pays", async () => {
@@ -90,6 +100,32 @@ describe("the page on a phone", () => {
     await shot(page, "03-win.png");
     const stored = await storedPrefs(page);
     assert.equal(stored.ints.coin, coinsAfterWin, "the payout is in localStorage");
+  });
+
+  test("the win panel's rewarded video plays on the page, pays its offer, and closes", async () => {
+    const offer = await findObject(page, "Canvas/WinPanel", /x2/i);
+    assert.ok(offer, "the win panel offers a video");
+    await waitShown(page, offer);
+    let s = await state(page);
+    const coinsBefore = s.coins;
+    await tapObject(page, offer);
+    await waitShown(page, "AdVideo");
+    await page.waitForTimeout(500);
+    await shot(page, "04-video.png");
+    await waitShown(page, "AdVideo/BtnClose", 15000);  // after the countdown
+    s = await waitState(page, (t) => t.coins > coinsBefore, "the video's reward");
+    await tapObject(page, "AdVideo/BtnClose");
+    for (let i = 0; await shown(page, "AdVideo"); ++i) {
+      assert.ok(i < 100, "the video goes when its close button is tapped");
+      await page.waitForTimeout(100);
+    }
+    await page.waitForTimeout(1500);  // the reward's coins fly to the balance
+    s = await state(page);
+    assert.ok(s.coins > coinsBefore, `the reward is paid: ${coinsBefore} -> ${s.coins}`);
+    coinsAfterWin = s.coins;
+    assert.equal((await storedPrefs(page)).ints.coin, coinsAfterWin, "and stored");
+    await shot(page, "05-video-paid.png");
+
     const next = await findObject(page, "Canvas/WinPanel", /continue/i);
     assert.ok(next, "the win panel has its continue button");
     await waitShown(page, next);
@@ -104,14 +140,14 @@ describe("the page on a phone", () => {
     const s = await waitState(page, (t) => !t.panels.loading, "the loading bar");
     assert.equal(s.level, 1);
     assert.equal(s.coins, coinsAfterWin);
-    await shot(page, "04-reloaded-level-2.png");
+    await shot(page, "06-reloaded-level-2.png");
   });
 
   test("the settings card opens, its switches store what they show, and it closes", async () => {
     await waitState(page, settled, "a quiet board");
     await tapObject(page, "Canvas/MainPanel/TopBar/BtnSettings");
     await waitState(page, (t) => t.panels.settings, "the settings card");
-    await shot(page, "05-settings.png");
+    await shot(page, "07-settings.png");
     const card = "Canvas/SettingPanel";
     const switches = [];
     for (const name of ["music", "sound", "vibrat"]) {
@@ -149,7 +185,7 @@ describe("the page on a phone", () => {
     const s = await waitState(page, (t) => !t.panels.loading, "the loading bar, offline");
     assert.equal(s.level, 1);
     assert.equal(s.coins, coinsAfterWin);
-    await shot(page, "06-offline.png");
+    await shot(page, "08-offline.png");
     assert.deepEqual(errors, [], "no script errors on the page");
   });
 });

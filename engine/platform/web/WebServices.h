@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "engine/audio/IAudioDevice.h"
 #include "engine/platform/ConsoleLog.h"
 #include "engine/platform/FileTextResources.h"
 #include "engine/platform/SeededRandom.h"
@@ -19,7 +20,6 @@
 #include "engine/platform/web/WebLinkOpener.h"
 #include "engine/platform/web/WebNetwork.h"
 #include "engine/platform/web/WebVibrator.h"
-#include "engine/audio/IAudioDevice.h"
 #include "engine/sdk/AppServices.h"
 #include "engine/sdk/RemoteSource.h"
 #include "engine/sdk/SimulatedAdSdk.h"
