@@ -1,7 +1,7 @@
 // The page in a real browser: Debian's Chromium, headless, as a phone. The
 // tests run in order on one browser, as one player would: the page loads and
 // its loading bar finishes, level 1 is played by touch taps where the
-// branches are, the win panel pays, its rewarded video plays and pays, a
+// branches are (through its tutorial), the win panel pays, its rewarded video plays and pays, a
 // reload starts on level 2 with the coins kept, the settings card opens and
 // its switches store what they say,
 // and with the server stopped a reload still starts the game from the
@@ -16,29 +16,32 @@ import {
 const MAX_BIRDS = 4;
 
 // A move a player would make now: the top run of a branch onto an empty
-// branch or onto birds of its colour with room, among the branches that take
-// taps. Moves that fill a branch with one colour come first.
-function nextMove(s) {
-  const branches = s.stacks.filter((b) => b.active && b.pressable);
-  const top = (b) => b.birds[b.birds.length - 1].type;
-  const run = (b) => {
-    let n = 0;
-    for (let i = b.birds.length - 1; i >= 0 && b.birds[i].type === top(b); --i) ++n;
-    return n;
-  };
+// branch or onto birds of its colour with room. Moves that fill a branch with
+// one colour come first. The tutorial lets only the branch it points at take
+// a tap, so the source is chosen among the branches that take taps now, and
+// the target again once the source is picked (`targets`: those that do then).
+const topOf = (b) => b.birds[b.birds.length - 1].type;
+function runOf(b) {
+  let n = 0;
+  for (let i = b.birds.length - 1; i >= 0 && b.birds[i].type === topOf(b); --i) ++n;
+  return n;
+}
+function movesFrom(s, from, targets) {
+  const whole = runOf(from) === from.birds.length;
+  return targets
+    .filter((to) => to !== from && to.birds.length < MAX_BIRDS)
+    .filter((to) => to.birds.length === 0 ? !whole : topOf(to) === topOf(from))
+    .map((to) => ({ from: from.index, to: to.index,
+                    score: to.birds.length + Math.min(runOf(from), MAX_BIRDS - to.birds.length) }));
+}
+function nextMove(s, onlyFrom = null) {
+  const active = s.stacks.filter((b) => b.active);
+  const sources = active.filter((b) => b.birds.length > 0 && (onlyFrom === null ? b.pressable
+                                                                                 : b.index === onlyFrom));
+  const targets = onlyFrom === null ? active : active.filter((b) => b.pressable);
   let best = null;
-  for (const from of branches) {
-    if (from.birds.length === 0) continue;
-    const whole = run(from) === from.birds.length;
-    if (whole && from.birds.length === MAX_BIRDS) continue;  // done
-    for (const to of branches) {
-      if (to === from || to.birds.length >= MAX_BIRDS) continue;
-      if (to.birds.length > 0 && top(to) !== top(from)) continue;
-      if (to.birds.length === 0 && whole) continue;  // moves nothing forward
-      const score = to.birds.length + Math.min(run(from), MAX_BIRDS - to.birds.length);
-      if (!best || score > best.score) best = { from: from.index, to: to.index, score };
-    }
-  }
+  for (const from of sources)
+    for (const m of movesFrom(s, from, targets)) if (!best || m.score > best.score) best = m;
   return best;
 }
 
@@ -82,17 +85,23 @@ describe("the page on a phone", () => {
   test("level 1 is played by touch taps on the branches; the win panel shows and pays", async () => {
     let s = await waitState(page, settled, "the birds to land");
     const coinsBefore = s.coins;
+    let tutorialSeen = false;
     for (let moves = 0; !s.finish; ++moves) {
       assert.ok(moves < 20, "level 1 takes a few moves");
       const move = nextMove(s);
       assert.ok(move, "a move is left: " + JSON.stringify(s.stacks));
+      if (s.texts.tutorial) tutorialSeen = true;
       await tapObject(page, stackPath(move.from));
-      await waitState(page, (t) => t.selection.choosed, `branch ${move.from} to be picked`);
+      const picked = await waitState(page, (t) => t.selection.choosed,
+                                     `branch ${move.from} to be picked`);
       if (moves === 0) await shot(page, "02-picked.png");
-      await tapObject(page, stackPath(move.to));
+      const to = nextMove(picked, move.from);
+      assert.ok(to, "the picked birds can go somewhere: " + JSON.stringify(picked.stacks));
+      await tapObject(page, stackPath(to.to));
       s = await waitState(page, (t) => !t.selection.choosed && (t.finish || settled(t)),
-                          `the birds to fly to branch ${move.to}`);
+                          `the birds to fly to branch ${to.to}`);
     }
+    assert.ok(tutorialSeen, "level 1 is played through its tutorial");
     s = await waitState(page, (t) => t.panels.win, "the win panel");
     s = await waitState(page, (t) => t.coins > coinsBefore, "the payout");
     coinsAfterWin = s.coins;
