@@ -18,6 +18,7 @@
 
 #include "app/GameHost.h"
 #include "app/GameLoop.h"
+#include "app/SoundDevice.h"
 #include "app/control/ControlSession.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebServices.h"
@@ -57,6 +58,8 @@ struct FrameTimes {
 struct WebApp {
     engine::WebCanvas canvas;
     engine::WebServices services;
+    // Web Audio through OpenAL; the browser starts it on the first tap (index.html).
+    std::unique_ptr<engine::audio::IAudioDevice> sound;
     std::unique_ptr<GameLoop> loop;
     std::unique_ptr<GameHost> view;  // the test hook's window on the game
     std::unique_ptr<ControlSession> session;
@@ -185,6 +188,8 @@ int main() {
     app->canvas.OnHidden([] { app->services.prefs.WriteIfChanged(); });
     GameLoopOptions lo;
     lo.services = app->services.services();
+    app->sound = OpenSoundDevice(&app->services.log);
+    if (app->sound) lo.services.audio = app->sound.get();
     lo.scene.birdSkeleton = game::art::BirdSkeletonData();
     lo.gles = true;
     lo.touchMode = true;  // a finger leaves the screen when it lifts

@@ -20,17 +20,20 @@ add_custom_command(OUTPUT ${PERCH_WEB_FONT}
 add_custom_target(perch_web_font DEPENDS ${PERCH_WEB_FONT})
 target_compile_definitions(perch_game PUBLIC PERCH_FONT_FILE="/fonts/PerchSans-Bold.ttf")
 
-# The page's backends: WebGL through the one GL renderer, the browser's events and storage.
-file(GLOB_RECURSE WEB_BACKEND_SRC CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/engine/*/gl/*.cpp ${CMAKE_SOURCE_DIR}/engine/*/web/*.cpp)
+# The page's backends: WebGL through the one GL renderer, the browser's
+# events and storage, and Emscripten's OpenAL (Web Audio) as the sound device.
+file(GLOB_RECURSE WEB_BACKEND_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/gl/*.cpp
+     ${CMAKE_SOURCE_DIR}/engine/*/web/*.cpp ${CMAKE_SOURCE_DIR}/engine/*/openal/*.cpp)
 add_library(perch_web_backend STATIC ${WEB_BACKEND_SRC})
 target_link_libraries(perch_web_backend PUBLIC perch_engine)
 
 # The app's parts the page shares with the desktop: the game host (the test
 # hook's view of the game) and the control protocol.
 add_library(perch_web_app STATIC ${CMAKE_SOURCE_DIR}/app/GameHost.cpp
-            ${CMAKE_SOURCE_DIR}/app/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp)
+            ${CMAKE_SOURCE_DIR}/app/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp
+            ${CMAKE_SOURCE_DIR}/app/SoundDevice.cpp)
 target_link_libraries(perch_web_app PUBLIC perch_game perch_web_backend)
+target_compile_definitions(perch_web_app PUBLIC PERCH_HAS_OPENAL)
 # The test hook's control session turns a bad request into an error reply by
 # catching; the page catches exceptions there and nowhere else.
 set(PERCH_WEB_CATCH

@@ -22,7 +22,10 @@ export async function launchPhone() {
     executablePath: process.env.PERCH_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     // A machine without a GPU draws WebGL in software.
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    // A phone's rule for sound: nothing plays before a tap.
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+           "--autoplay-policy=user-gesture-required"],
+    ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required"],
   });
   const context = await browser.newContext({
     viewport: { width: phone.width, height: phone.height },

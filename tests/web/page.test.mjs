@@ -64,6 +64,8 @@ describe("the page on a phone", () => {
 
   test("loads: the first frame, the page's bar, then the game's loading bar finishes", async () => {
     errors = await openGame(page, site.url);
+    const audio = await page.evaluate(() => window.perchPage.audioStates());
+    assert.ok(audio.length > 0, "the game opened its sound device");
     const times = await page.evaluate(() => window.perchPage);
     assert.ok(times.firstFrameMs > 0 && times.firstFrameMs <= times.readyMs, JSON.stringify(times));
     assert.equal(await page.getAttribute("#loading", "class"), "done");
@@ -91,9 +93,13 @@ describe("the page on a phone", () => {
       const move = nextMove(s);
       assert.ok(move, "a move is left: " + JSON.stringify(s.stacks));
       if (s.texts.tutorial) tutorialSeen = true;
-      await tapObject(page, stackPath(move.from));
-      const picked = await waitState(page, (t) => t.selection.choosed,
-                                     `branch ${move.from} to be picked`);
+      // A tap the game was too busy to see is tapped again, as a player would.
+      let picked = null;
+      for (let tries = 1; !picked; ++tries) {
+        await tapObject(page, stackPath(move.from));
+        picked = await waitState(page, (t) => t.selection.choosed, `branch ${move.from} to be picked`,
+                                 5000).catch((e) => { if (tries >= 3) throw e; return null; });
+      }
       if (moves === 0) await shot(page, "02-picked.png");
       const to = nextMove(picked, move.from);
       assert.ok(to, "the picked birds can go somewhere: " + JSON.stringify(picked.stacks));
@@ -102,6 +108,10 @@ describe("the page on a phone", () => {
                           `the birds to fly to branch ${to.to}`);
     }
     assert.ok(tutorialSeen, "level 1 is played through its tutorial");
+    // After the first taps the sound runs (a phone's browser holds it until a
+    // tap ends; headless Chromium lets it run from the start).
+    const audio = await page.evaluate(() => window.perchPage.audioStates());
+    assert.ok(audio.length > 0 && audio.every((a) => a === "running"), `audio: ${audio}`);
     s = await waitState(page, (t) => t.panels.win, "the win panel");
     s = await waitState(page, (t) => t.coins > coinsBefore, "the payout");
     coinsAfterWin = s.coins;
