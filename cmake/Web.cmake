@@ -74,8 +74,7 @@ target_link_libraries(perch_icons PRIVATE perch_game)
 # One file: this Emscripten's loader cannot fetch a .wasm beside it under a node with fetch.
 target_link_options(perch_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
                     -sINITIAL_MEMORY=64MB)
-set(PERCH_ICONS ${PERCH_SITE}/icons/icon-192.png ${PERCH_SITE}/icons/icon-512.png
-                ${PERCH_SITE}/icons/icon-maskable-512.png)
+set(PERCH_ICONS ${PERCH_SITE}/icons/icon-192.png ${PERCH_SITE}/icons/icon-512.png)
 add_custom_command(OUTPUT ${PERCH_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PERCH_SITE}/icons
   COMMAND node $<TARGET_FILE:perch_icons> ${PERCH_SITE}/icons

@@ -12,7 +12,8 @@
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants } from "node:zlib";
-import { launchPhone, serveSite, siteDir, waitState } from "../../tests/web/browser.mjs";
+import { loadavg } from "node:os";
+import { launchPhone, serveSite, siteDir, state, waitState } from "../../tests/web/browser.mjs";
 
 const KIB = 1024;
 const budgets = { bytes: 400 * KIB, firstFrameMs: 1000, callbackMs: 1, fps: 60 };
@@ -77,11 +78,11 @@ try {
   const page = await context.newPage();
   await page.goto(site.url + "index.html?test");
   await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
-  const s0 = await waitState(page, (s) => s.level === TWELVE_BRANCH_LEVEL, "level 136");
+  await waitState(page, (s) => s.level === TWELVE_BRANCH_LEVEL, "level 136");
   await page.evaluate(() => window.perch.frameTimes());  // forget the start-up
   await page.waitForTimeout(8000);  // no calls into the page: its frames run undisturbed
   const t = await page.evaluate(() => window.perch.frameTimes());
-  const birds = s0.stacks.reduce((n, b) => n + b.birds.length, 0);
+  const birds = (await state(page)).stacks.reduce((n, b) => n + b.birds.length, 0);
   const most = Math.max(...t.flying);
   const busy = t.callbackMs.filter((_, i) => t.flying[i] === most);
   const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
@@ -102,4 +103,6 @@ try {
   await browser.close();
   await site.close();
 }
+// Software WebGL shares the processors: the figures above depend on what else runs.
+console.log(`     load average ${loadavg().map((v) => v.toFixed(1)).join(" ")} on this machine`);
 process.exit(over ? 1 : 0);
