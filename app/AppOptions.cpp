@@ -44,6 +44,11 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             o.developer = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--audio") {
+            o.audio = true;
+        } else if (a == "--remote-config") {
+            if (!value(v)) return std::nullopt;
+            o.remoteConfig = v;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
             o.dataDir = v;
