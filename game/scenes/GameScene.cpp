@@ -34,8 +34,10 @@
 #include "game/scenes/SpriteNames.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsController.h"
+#include "game/services/ReviewController.h"
 #include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
+#include "game/services/Vibrate.h"
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/BackgroundMotion.h"
 #include "game/ui/BranchRoots.h"
@@ -170,6 +172,12 @@ struct Builder {
         GameObject* go = Node(name, parent, size, at);
         AddImage(go, sprite, true);
         auto* b = go->AddComponent<Button>();
+        // Every button of the screens clicks and buzzes before it acts.
+        engine::Engine* e = &engine;
+        b->onClick().AddPersistentListener([e] {
+            SoundController::Instance()->OnClickButton();
+            if (Vibrate* v = e->FindObjectOfType<Vibrate>()) v->OnVibration();
+        });
         b->onClick().AddPersistentListener(std::move(action));
         return b;
     }
@@ -350,7 +358,9 @@ void BuildControllers(Parts& p, engine::Scene& scene) {
     p.tut = b.Node("Tutorial", p.controllers)->AddComponent<Tutorial>();
     p.shop = b.Node("ShopController", p.controllers)->AddComponent<ShopController>();
     BuildSound(b, p.controllers);
+    b.Node("Vibrate", p.controllers)->AddComponent<Vibrate>();
     p.offer = b.Node("RandomReward", p.controllers)->AddComponent<RandomReward>();
+    b.Node("ReviewController", p.controllers)->AddComponent<ReviewController>();
     if (!AdManager::instance) b.engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
     // Kept across scene loads, as the ad service is: a root object of its own.
     if (!AnalyticsController::instance)
