@@ -284,8 +284,9 @@ BotSummary LevelBot::Play(int from, int to, std::FILE* out) {
                          r.rssKiB, r.problem.empty() ? "" : " ", r.problem.c_str());
             std::fflush(out);
         }
-        summary.levels.push_back(std::move(r));
-        if (!summary.levels.back().won) break;
+        const bool won = r.won;
+        if (keepLevels) summary.levels.push_back(std::move(r));
+        if (!won) break;
         if (level < to) TapButton(host_.ButtonField("btnContinue"));
     }
     summary.wallSeconds =
