@@ -225,11 +225,12 @@ bool LevelBot::TapButton(engine::Button* b) {
 bool LevelBot::WaitForContinue() {
     // The win panel opens two seconds after the last branch flies and offers
     // to go on three seconds later; on some levels the rating prompt stands
-    // where the panel would, and the bot declines it.
+    // where the panel would, and the bot declines it ("no"), which opens the
+    // panel and leaves the prompt to come again on the next of its levels.
     for (int i = 0; i < 60 * 15; ++i) {
         engine::Button* cont = host_.ButtonField("btnContinue");
         if (cont && cont->gameObject()->activeInHierarchy() && cont->interactable()) return true;
-        TapButton(host_.ButtonField("btnCloseRate"));
+        TapButton(host_.ButtonField("btnNo"));
         host_.StepFrames(1);
     }
     return false;
@@ -249,7 +250,7 @@ void LevelBot::WatchRewardVideo(BotLevelReport& report) {
             offer = x2;
             break;
         }
-        TapButton(host_.ButtonField("btnCloseRate"));
+        TapButton(host_.ButtonField("btnNo"));
         host_.StepFrames(1);
     }
     if (!offer) return;
