@@ -10,6 +10,7 @@
 #include "app/LevelBot.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/platform/glfw/GlfwWindow.h"
 #include "engine/platform/posix/DesktopServices.h"
 #include "engine/render/SceneDrawer.h"
@@ -23,8 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kDesignWidth = 1080, kDesignHeight = 1920;
-
 double MsSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
@@ -36,18 +35,10 @@ engine::Camera* SceneCamera(engine::Engine& engine, engine::Ref<engine::Camera>&
     return c;
 }
 
-// A pixel of the screen to the board plane (the design view when there is no camera).
-engine::Vec3 ToWorld(engine::Engine& engine, engine::Camera* cam, engine::Vec2 pixel) {
-    if (cam) return cam->ScreenToWorldPoint(pixel);
-    const float h = 19.2f, w = h * float(engine.screenWidth()) / float(engine.screenHeight());
-    return {(pixel.x / float(engine.screenWidth()) - 0.5f) * w,
-            (0.5f - pixel.y / float(engine.screenHeight())) * h, 0};
-}
-
 // A pointer sample in framebuffer pixels to the event system: the mouse's
 // way in, which the scripted taps take as well.
 void Deliver(engine::Engine& engine, engine::Camera* cam, const engine::PointerSample& p) {
-    const engine::Vec3 world = ToWorld(engine, cam, {p.x, p.y});
+    const engine::Vec3 world = engine::DesignScreen::ScreenToWorld(engine, cam, {p.x, p.y});
     switch (p.kind) {
         case engine::PointerSample::Kind::Down:
             engine.eventSystem().PointerDown(world);
@@ -140,11 +131,11 @@ int RunDesktop(const AppOptions& options) {
         for (int frame = 0; frame < options.frames; ++frame) {
             for (const ScriptedTap& tap : options.taps)
                 if (tap.frame == frame) {
-                    const float x = tap.x * float(shotW) / kDesignWidth,
-                                y = tap.y * float(shotH) / kDesignHeight;
+                    const engine::Vec2 pixel =
+                        engine::DesignScreen::ToPixels({tap.x, tap.y}, shotW, shotH);
                     for (auto kind :
                          {engine::PointerSample::Kind::Down, engine::PointerSample::Kind::Up})
-                        Deliver(engine, SceneCamera(engine, camera), {kind, x, y});
+                        Deliver(engine, SceneCamera(engine, camera), {kind, pixel.x, pixel.y});
                 }
             engine.Step(1.0f / 60.0f);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Camera.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -56,20 +57,37 @@ std::string KindName(game::SoundController::Kind k) {
 
 }  // namespace
 
-GameHost::GameHost(const AppOptions& options) : headless_(options.seed) {
+namespace {
+
+GameHostSetup SetupOf(const AppOptions& options) {
+    GameHostSetup setup;
+    setup.seed = options.seed;
+    setup.dataDir = options.dataDir;
+    setup.levelsDir = options.levelsDir;
+    setup.scene.startLevel = options.level;
+    setup.scene.developerMenu = options.developer;
+    return setup;
+}
+
+}  // namespace
+
+GameHost::GameHost(const AppOptions& options) : GameHost(SetupOf(options)) {}
+
+GameHost::GameHost(GameHostSetup setup) : setup_(std::move(setup)), headless_(setup_.seed) {
     engine::Services table = headless_.services();
-    if (!options.dataDir.empty()) {
+    if (!setup_.dataDir.empty()) {
         filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(
-            engine::JsonFileStoreOptions{.folder = options.dataDir, .log = &headless_.log});
+            engine::JsonFileStoreOptions{.folder = setup_.dataDir, .log = &headless_.log});
         table.prefs = filePrefs_.get();
     }
-    if (!options.levelsDir.empty()) headless_.assets.levelsFolder(options.levelsDir);
+    if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);
     engine_ = std::make_unique<engine::Engine>(table);
-    engine_->SetScreenSize(kDesignWidth, kDesignHeight);
-    game::GameSceneOptions scene;
-    scene.startLevel = options.level;
-    scene.developerMenu = options.developer;
-    game::LoadGameScene(*engine_, scene);
+    engine_->SetScreenSize(engine::DesignScreen::kWidth, engine::DesignScreen::kHeight);
+    if (setup_.loadScene) LoadScene();
+}
+
+void GameHost::LoadScene() {
+    game::LoadGameScene(*engine_, setup_.scene);
 }
 
 GameHost::~GameHost() {
@@ -90,20 +108,13 @@ void GameHost::StepFrames(int n) {
 }
 
 engine::Vec3 GameHost::DesignToWorld(float x, float y) {
-    auto* cam = engine_->FindObjectOfType<engine::Camera>();
-    const float px = x * float(engine_->screenWidth()) / kDesignWidth;
-    const float py = y * float(engine_->screenHeight()) / kDesignHeight;
-    if (cam) return cam->ScreenToWorldPoint({px, py});
-    return {(x - kDesignWidth / 2.0f) / 100.0f, (kDesignHeight / 2.0f - y) / 100.0f, 0};
+    return engine::DesignScreen::DesignToWorld(*engine_,
+                                               engine_->FindObjectOfType<engine::Camera>(), {x, y});
 }
 
 engine::Vec2 GameHost::WorldToDesign(engine::Vec3 world) {
-    auto* cam = engine_->FindObjectOfType<engine::Camera>();
-    if (!cam)
-        return {world.x * 100.0f + kDesignWidth / 2.0f, kDesignHeight / 2.0f - world.y * 100.0f};
-    const engine::Vec2 p = cam->WorldToScreenPoint(world);
-    return {p.x * kDesignWidth / float(engine_->screenWidth()),
-            p.y * kDesignHeight / float(engine_->screenHeight())};
+    return engine::DesignScreen::WorldToDesign(*engine_,
+                                               engine_->FindObjectOfType<engine::Camera>(), world);
 }
 
 template <class T>

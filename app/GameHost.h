@@ -1,18 +1,22 @@
 // The headless game: fake platform services (a file store when a data folder
 // is given), the engine and the game scene, stepped at a fixed 1/60 s. The
-// control protocol, the bot and the tests drive the game through it.
+// control protocol, the bot and the tests (tests/game/GameFixture.h) drive the
+// game through it.
 //
 // The local clock moves with the frames, so every run with the same options
 // and the same requests is the same run.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
 #include "app/control/ControlHost.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessServices.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
+#include "game/scenes/GameScene.h"
 
 namespace game {
 class GameManager;
@@ -21,13 +25,27 @@ class FogMode;
 class Tutorial;
 }  // namespace game
 
+// What the headless game starts with.
+struct GameHostSetup {
+    std::uint64_t seed = 1;  // the one random generator's seed
+    std::string dataDir;     // empty: the store lives in memory
+    std::string levelsDir;   // empty: the shipped level files
+    game::GameSceneOptions scene;
+    // Off: the scene waits for LoadScene(), so that level files and stored
+    // values can be set up first.
+    bool loadScene = true;
+};
+
 class GameHost final : public ControlHost {
 public:
-    static constexpr int kDesignWidth = 1080;
-    static constexpr int kDesignHeight = 1920;
-
     explicit GameHost(const AppOptions& options);
+    explicit GameHost(GameHostSetup setup);
     ~GameHost() override;
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Loads the game scene with the set-up's options (again, when it was loaded).
+    void LoadScene();
 
     engine::Engine& engine() override { return *engine_; }
     engine::HeadlessServices& services() override { return headless_; }
@@ -49,6 +67,7 @@ public:
     void FlushStore();
 
 private:
+    GameHostSetup setup_;
     engine::HeadlessServices headless_;
     std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
     std::unique_ptr<engine::Engine> engine_;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/platform/HeadlessServices.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
@@ -97,7 +98,7 @@ class Game {
 public:
     explicit Game(int coinsAt = -1)
         : services_(1), engine_(services_.services()), coinsAt_(coinsAt) {
-        engine_.SetScreenSize(1080, 1920);
+        engine_.SetScreenSize(engine::DesignScreen::kWidth, engine::DesignScreen::kHeight);
         game::GameSceneOptions options;
         options.startLevel = kTwelveBranchLevel;
         options.birdSkeleton = game::art::BirdSkeletonData();

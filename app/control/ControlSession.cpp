@@ -158,6 +158,240 @@ void TreeDigest(const engine::GameObject& o, std::string& out) {
     for (int i = 0; i < o.childCount(); ++i) TreeDigest(*o.child(i), out);
 }
 
+// What the finger lands on, named before the tap changes the screen; then the tap.
+json TapReply(engine::Engine& e, engine::Vec3 world) {
+    engine::Graphic* hit = e.eventSystem().Raycast(world);
+    json hitPath = hit ? json(hit->gameObject()->path()) : json(nullptr);
+    TapAt(e, world);
+    return hitPath;
+}
+
+json Frames(ControlCall& c) {
+    const int n = IntArg(c.req, "n", 0, c.maxFrames);
+    c.host.StepFrames(n);
+    return {{"frame", c.host.engine().time().frameCount}};
+}
+
+json Step(ControlCall& c) {
+    const double s = NumberArg(c.req, "seconds");
+    if (s < 0 || s > c.maxFrames / 60.0)
+        Fail("bad_argument",
+             "\"seconds\" must be between 0 and " + std::to_string(c.maxFrames / 60.0));
+    const int n = static_cast<int>(std::lround(s * 60.0));
+    c.host.StepFrames(n);
+    return {{"frame", c.host.engine().time().frameCount}, {"frames", n}};
+}
+
+json Tap(ControlCall& c) {
+    engine::Engine& e = c.host.engine();
+    engine::Vec3 world;
+    if (c.req.contains("path")) {
+        world = CentreOf(*FindPath(e, StringArg(c.req, "path")));
+    } else {
+        const float x = FloatArg(c.req, "x", ControlSession::kMaxCoordinate),
+                    y = FloatArg(c.req, "y", ControlSession::kMaxCoordinate);
+        world = c.host.DesignToWorld(x, y);
+    }
+    return {{"hit", TapReply(e, world)}};
+}
+
+json Press(ControlCall& c) {
+    const std::string name = StringArg(c.req, "button");
+    engine::Button* b = c.host.ButtonField(name);
+    if (!b) Fail("not_found", "no button field \"" + name + "\"");
+    const json hit = TapReply(c.host.engine(), CentreOf(*b->gameObject()));
+    return {{"hit", hit}, {"path", b->gameObject()->path()}};
+}
+
+json TapStack(ControlCall& c) {
+    const int i = IntArg(c.req, "index", 0, 1000);
+    engine::Button* b = c.host.StackButton(i);
+    if (!b) Fail("not_found", "no branch " + std::to_string(i));
+    return {{"hit", TapReply(c.host.engine(), CentreOf(*b->gameObject()))}};
+}
+
+json Buttons(ControlCall& c) {
+    json out = json::array();
+    for (const std::string& n : c.host.ButtonFieldNames()) out.push_back(n);
+    return out;
+}
+
+json SetText(ControlCall& c) {
+    engine::GameObject* o = FindPath(c.host.engine(), StringArg(c.req, "path"));
+    auto* f = o->GetComponent<engine::InputField>();
+    if (!f) Fail("bad_argument", "\"" + o->path() + "\" is not an input field");
+    f->text(StringArg(c.req, "text"));
+    f->EndEdit();
+    return {{"text", f->text()}};
+}
+
+json Query(ControlCall& c) {
+    engine::GameObject* o = FindPath(c.host.engine(), StringArg(c.req, "path"));
+    json r = {{"path", o->path()},
+              {"name", o->name()},
+              {"tag", o->tag()},
+              {"active", o->activeInHierarchy()},
+              {"activeSelf", o->activeSelf()},
+              {"position", VecJson(o->transform()->position())},
+              // Degrees about the board's z axis: its own, and as drawn (summed up the tree).
+              {"rotation", o->transform()->localEulerAngles().z},
+              {"worldRotation", o->transform()->eulerAngles().z},
+              {"screen", nullptr},
+              {"size", json::array({o->transform()->size().x, o->transform()->size().y})}};
+    const engine::Vec2 d = c.host.WorldToDesign(CentreOf(*o));
+    r["screen"] = json::array({d.x, d.y});
+    if (auto* t = o->GetComponent<engine::Text>()) r["text"] = t->text();
+    if (auto* f = o->GetComponent<engine::InputField>()) r["text"] = f->text();
+    if (auto* img = o->GetComponent<engine::Image>()) {
+        r["sprite"] = img->sprite();
+        r["color"] = ColorJson(img->color());
+        r["fillAmount"] = img->fillAmount();
+    } else if (auto* g = o->GetComponent<engine::Graphic>()) {
+        r["color"] = ColorJson(g->color());
+    }
+    if (auto* b = o->GetComponent<engine::Button>()) r["pressable"] = b->interactable();
+    json children = json::array();
+    for (int i = 0; i < o->childCount(); ++i) children.push_back(o->child(i)->name());
+    r["children"] = std::move(children);
+    return r;
+}
+
+json State(ControlCall& c) {
+    return c.host.State();
+}
+
+json Prefs(ControlCall& c) {
+    return PrefsJson(*c.host.engine().services().prefs);
+}
+
+json PrefSet(ControlCall& c) {
+    engine::IPreferenceStore& prefs = *c.host.engine().services().prefs;
+    const std::string key = StringArg(c.req, "key");
+    if (key.empty()) Fail("bad_argument", "\"key\" must not be empty");
+    if (c.req.contains("int")) {
+        const json& v = c.req["int"];
+        if (!v.is_number_integer() || v.get<long long>() < INT32_MIN ||
+            v.get<long long>() > INT32_MAX)
+            Fail("bad_argument", "\"int\" must be a 32-bit whole number");
+        prefs.SetInt(key, v.get<int>());
+    } else if (c.req.contains("float")) {
+        prefs.SetFloat(key, FloatArg(c.req, "float", 3.4e38));
+    } else if (c.req.contains("string")) {
+        prefs.SetString(key, StringArg(c.req, "string"));
+    } else {
+        Fail("bad_argument", "give one of \"int\", \"float\" or \"string\"");
+    }
+    return PrefsJson(prefs);
+}
+
+json PrefDelete(ControlCall& c) {
+    engine::IPreferenceStore& prefs = *c.host.engine().services().prefs;
+    prefs.DeleteKey(StringArg(c.req, "key"));
+    return PrefsJson(prefs);
+}
+
+json Log(ControlCall& c) {
+    engine::MemoryLog& log = c.host.services().log;
+    const int since = c.req.contains("since") ? IntArg(c.req, "since", 0, INT32_MAX) : 0;
+    json lines = json::array();
+    for (const engine::LogLine& l : log.Lines(size_t(since)))
+        lines.push_back({{"index", l.index},
+                         {"level", std::string(engine::LogLevelName(l.level))},
+                         {"text", l.text}});
+    return {{"lines", std::move(lines)}, {"next", log.NextIndex()}};
+}
+
+json Events(ControlCall& c) {
+    return c.host.Events();
+}
+
+json Sounds(ControlCall& c) {
+    return c.host.Sounds();
+}
+
+json Links(ControlCall& c) {
+    json out = json::array();
+    for (const engine::LinkRequest& l : c.host.services().links.requests())
+        out.push_back({{"url", l.url}, {"opened", l.opened}});
+    return out;
+}
+
+json Vibrations(ControlCall& c) {
+    return c.host.Vibrations();
+}
+
+json Hash(ControlCall& c) {
+    engine::Engine& e = c.host.engine();
+    std::string digest = c.host.State().dump();
+    digest += PrefsJson(*e.services().prefs).dump();
+    for (const auto& s : e.scenes())
+        for (int i = 0; i < s->rootCount(); ++i) TreeDigest(*s->root(i), digest);
+    const engine::Scene& kept = e.persistentScene();
+    for (int i = 0; i < kept.rootCount(); ++i) TreeDigest(*kept.root(i), digest);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a(digest)));
+    return {{"hash", hex}, {"frame", e.time().frameCount}};
+}
+
+json Network(ControlCall& c) {
+    engine::FakeNetwork& network = c.host.services().network;
+    const json& v = Arg(c.req, "online");
+    if (!v.is_boolean()) Fail("bad_argument", "\"online\" must be true or false");
+    network.reachable(v.get<bool>());
+    return {{"online", network.reachable()}};
+}
+
+json Screenshot(ControlCall& c) {
+    const std::string file = ScreenshotFile(StringArg(c.req, "file"));
+    std::string error;
+    if (!c.host.Screenshot(file, error)) Fail("unavailable", error);
+    return {{"file", file}};
+}
+
+json Help(ControlCall&);
+
+// The protocol's commands, grouped as docs/control-protocol.md lists them.
+constexpr ControlCommand kCommands[] = {
+    // Time
+    {"frames", Frames, "{\"n\":N}: advance exactly N frames of 1/60 s"},
+    {"step", Step, "{\"seconds\":S}: advance S seconds, rounded to whole frames"},
+    // Input
+    {"tap", Tap, "{\"path\":…} or {\"x\":…,\"y\":…}: a finger's tap; names what it landed on"},
+    {"press", Press, "{\"button\":name}: taps a button by its controller's field name"},
+    {"buttons", Buttons, "the field names press knows"},
+    {"tap_stack", TapStack, "{\"index\":i}: taps branch i of the board"},
+    {"set_text", SetText, "{\"path\":…,\"text\":…}: types into an input field and ends the edit"},
+    // Reading
+    {"query", Query, "{\"path\":…}: one object as the scene holds it"},
+    {"state", State, "what a player and a tester look at"},
+    {"prefs", Prefs, "the whole preference store"},
+    {"pref_set", PrefSet, "{\"key\":…,\"int\"|\"float\"|\"string\":…}: changes the live store"},
+    {"pref_delete", PrefDelete, "{\"key\":…}: deletes a key of the live store"},
+    {"log", Log, "{\"since\":k}: log lines from index k, and the next index"},
+    {"events", Events, "analytics events sent, oldest first"},
+    {"sounds", Sounds, "sounds played, loops started and stopped"},
+    {"links", Links, "links asked to open, and whether they opened"},
+    {"vibrations", Vibrations, "buzzes asked of the vibrator"},
+    {"hash", Hash, "a digest of the game state, to compare a run with its replay"},
+    {"help", Help, "every command with one line of help"},
+    // Outside services
+    {"network", Network, "{\"online\":bool}: the reachability the game sees"},
+    {"screenshot", Screenshot, "{\"file\":…}: a PNG of the frame inside the data folder"},
+};
+
+json Help(ControlCall&) {
+    json out = json::array();
+    for (const ControlCommand& c : kCommands)
+        out.push_back({{"cmd", std::string(c.name)}, {"help", std::string(c.help)}});
+    return out;
+}
+
+const ControlCommand* FindCommand(std::string_view name) {
+    for (const ControlCommand& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string ControlSession::HandleLine(std::string_view line) {
@@ -174,7 +408,11 @@ std::string ControlSession::HandleLine(std::string_view line) {
         if (auto it = req.find("id"); it != req.end()) id = *it;
         auto cmd = req.find("cmd");
         if (cmd == req.end() || !cmd->is_string()) Fail("bad_argument", "missing \"cmd\" text");
-        json result = Dispatch(cmd->get<std::string>(), req);
+        const std::string name = cmd->get<std::string>();
+        const ControlCommand* command = FindCommand(name);
+        if (!command) Fail("unknown_command", "unknown command \"" + name + "\"");
+        ControlCall call{host_, req, maxFrames_};
+        json result = command->handler(call);
         reply = {{"id", id}, {"ok", true}, {"result", std::move(result)}};
     } catch (const ControlError& e) {
         reply = {{"id", id}, {"ok", false}, {"error", {{"type", e.type}, {"message", e.message}}}};
@@ -187,168 +425,6 @@ std::string ControlSession::HandleLine(std::string_view line) {
     return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-json ControlSession::Dispatch(const std::string& cmd, const json& req) {
-    engine::Engine& e = host_.engine();
-    engine::HeadlessServices& sv = host_.services();
-
-    if (cmd == "frames") {
-        const int n = IntArg(req, "n", 0, maxFrames_);
-        host_.StepFrames(n);
-        return {{"frame", e.time().frameCount}};
-    }
-    if (cmd == "step") {
-        const double s = NumberArg(req, "seconds");
-        if (s < 0 || s > maxFrames_ / 60.0)
-            Fail("bad_argument",
-                 "\"seconds\" must be between 0 and " + std::to_string(maxFrames_ / 60.0));
-        const int n = static_cast<int>(std::lround(s * 60.0));
-        host_.StepFrames(n);
-        return {{"frame", e.time().frameCount}, {"frames", n}};
-    }
-    if (cmd == "tap") {
-        engine::Vec3 world;
-        if (req.contains("path")) {
-            world = CentreOf(*FindPath(e, StringArg(req, "path")));
-        } else {
-            const float x = FloatArg(req, "x", kMaxCoordinate),
-                        y = FloatArg(req, "y", kMaxCoordinate);
-            world = host_.DesignToWorld(x, y);
-        }
-        // What the finger lands on, named before the tap changes the screen.
-        engine::Graphic* hit = e.eventSystem().Raycast(world);
-        const json hitPath = hit ? json(hit->gameObject()->path()) : json(nullptr);
-        TapAt(e, world);
-        return {{"hit", hitPath}};
-    }
-    if (cmd == "press") {
-        const std::string name = StringArg(req, "button");
-        engine::Button* b = host_.ButtonField(name);
-        if (!b) Fail("not_found", "no button field \"" + name + "\"");
-        const engine::Vec3 world = CentreOf(*b->gameObject());
-        // What the finger lands on, named before the tap changes the screen.
-        engine::Graphic* hit = e.eventSystem().Raycast(world);
-        const json hitPath = hit ? json(hit->gameObject()->path()) : json(nullptr);
-        TapAt(e, world);
-        return {{"hit", hitPath}, {"path", b->gameObject()->path()}};
-    }
-    if (cmd == "tap_stack") {
-        const int i = IntArg(req, "index", 0, 1000);
-        engine::Button* b = host_.StackButton(i);
-        if (!b) Fail("not_found", "no branch " + std::to_string(i));
-        const engine::Vec3 world = CentreOf(*b->gameObject());
-        // What the finger lands on, named before the tap changes the screen.
-        engine::Graphic* hit = e.eventSystem().Raycast(world);
-        const json hitPath = hit ? json(hit->gameObject()->path()) : json(nullptr);
-        TapAt(e, world);
-        return {{"hit", hitPath}};
-    }
-    if (cmd == "query") {
-        engine::GameObject* o = FindPath(e, StringArg(req, "path"));
-        json r = {{"path", o->path()},
-                  {"name", o->name()},
-                  {"tag", o->tag()},
-                  {"active", o->activeInHierarchy()},
-                  {"activeSelf", o->activeSelf()},
-                  {"position", VecJson(o->transform()->position())},
-                  {"screen", nullptr},
-                  {"size", json::array({o->transform()->size().x, o->transform()->size().y})}};
-        const engine::Vec2 d = host_.WorldToDesign(CentreOf(*o));
-        r["screen"] = json::array({d.x, d.y});
-        if (auto* t = o->GetComponent<engine::Text>()) r["text"] = t->text();
-        if (auto* f = o->GetComponent<engine::InputField>()) r["text"] = f->text();
-        if (auto* img = o->GetComponent<engine::Image>()) {
-            r["sprite"] = img->sprite();
-            r["color"] = ColorJson(img->color());
-            r["fillAmount"] = img->fillAmount();
-        } else if (auto* g = o->GetComponent<engine::Graphic>()) {
-            r["color"] = ColorJson(g->color());
-        }
-        if (auto* b = o->GetComponent<engine::Button>()) r["pressable"] = b->interactable();
-        json children = json::array();
-        for (int i = 0; i < o->childCount(); ++i) children.push_back(o->child(i)->name());
-        r["children"] = std::move(children);
-        return r;
-    }
-    if (cmd == "state") return host_.State();
-    if (cmd == "set_text") {
-        engine::GameObject* o = FindPath(e, StringArg(req, "path"));
-        auto* f = o->GetComponent<engine::InputField>();
-        if (!f) Fail("bad_argument", "\"" + o->path() + "\" is not an input field");
-        f->text(StringArg(req, "text"));
-        f->EndEdit();
-        return {{"text", f->text()}};
-    }
-    if (cmd == "prefs") return PrefsJson(*e.services().prefs);
-    if (cmd == "pref_set") {
-        const std::string key = StringArg(req, "key");
-        if (key.empty()) Fail("bad_argument", "\"key\" must not be empty");
-        if (req.contains("int")) {
-            const json& v = req["int"];
-            if (!v.is_number_integer() || v.get<long long>() < INT32_MIN ||
-                v.get<long long>() > INT32_MAX)
-                Fail("bad_argument", "\"int\" must be a 32-bit whole number");
-            e.services().prefs->SetInt(key, v.get<int>());
-        } else if (req.contains("float")) {
-            e.services().prefs->SetFloat(key, FloatArg(req, "float", 3.4e38));
-        } else if (req.contains("string")) {
-            e.services().prefs->SetString(key, StringArg(req, "string"));
-        } else {
-            Fail("bad_argument", "give one of \"int\", \"float\" or \"string\"");
-        }
-        return PrefsJson(*e.services().prefs);
-    }
-    if (cmd == "pref_delete") {
-        e.services().prefs->DeleteKey(StringArg(req, "key"));
-        return PrefsJson(*e.services().prefs);
-    }
-    if (cmd == "log") {
-        const int since = req.contains("since") ? IntArg(req, "since", 0, INT32_MAX) : 0;
-        json lines = json::array();
-        for (const engine::LogLine& l : sv.log.Lines(size_t(since)))
-            lines.push_back({{"index", l.index},
-                             {"level", std::string(engine::LogLevelName(l.level))},
-                             {"text", l.text}});
-        return {{"lines", std::move(lines)}, {"next", sv.log.NextIndex()}};
-    }
-    if (cmd == "events") return host_.Events();
-    if (cmd == "sounds") return host_.Sounds();
-    if (cmd == "vibrations") return host_.Vibrations();
-    if (cmd == "links") {
-        json out = json::array();
-        for (const engine::LinkRequest& l : sv.links.requests())
-            out.push_back({{"url", l.url}, {"opened", l.opened}});
-        return out;
-    }
-    if (cmd == "network") {
-        const json& v = Arg(req, "online");
-        if (!v.is_boolean()) Fail("bad_argument", "\"online\" must be true or false");
-        sv.network.reachable(v.get<bool>());
-        return {{"online", sv.network.reachable()}};
-    }
-    if (cmd == "buttons") {
-        json out = json::array();
-        for (const std::string& n : host_.ButtonFieldNames()) out.push_back(n);
-        return out;
-    }
-    if (cmd == "screenshot") {
-        const std::string file = ScreenshotFile(StringArg(req, "file"));
-        std::string error;
-        if (!host_.Screenshot(file, error)) Fail("unavailable", error);
-        return {{"file", file}};
-    }
-    if (cmd == "hash") return Hash();
-    Fail("unknown_command", "unknown command \"" + cmd + "\"");
-}
-
-json ControlSession::Hash() {
-    engine::Engine& e = host_.engine();
-    std::string digest = host_.State().dump();
-    digest += PrefsJson(*e.services().prefs).dump();
-    for (const auto& s : e.scenes())
-        for (int i = 0; i < s->rootCount(); ++i) TreeDigest(*s->root(i), digest);
-    const engine::Scene& kept = e.persistentScene();
-    for (int i = 0; i < kept.rootCount(); ++i) TreeDigest(*kept.root(i), digest);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a(digest)));
-    return {{"hash", hex}, {"frame", e.time().frameCount}};
+std::span<const ControlCommand> ControlCommands() {
+    return kCommands;
 }

@@ -4,6 +4,7 @@
 // A bad line never stops the game: it only earns an error reply.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,6 @@ public:
     static constexpr int kMaxFrames = 36000;
 
 private:
-    nlohmann::json Dispatch(const std::string& cmd, const nlohmann::json& req);
-    nlohmann::json Hash();
-
     ControlHost& host_;
     int maxFrames_;
 };
@@ -40,3 +38,22 @@ struct ControlError {
         type;  // "parse_error", "unknown_command", "bad_argument", "not_found", "unavailable"
     std::string message;
 };
+
+// One request as a command's handler sees it.
+struct ControlCall {
+    ControlHost& host;
+    const nlohmann::json& req;
+    int maxFrames;  // the most frames one request may advance
+};
+
+// A command of the protocol: the name a request gives as "cmd", what carries
+// it out (its result is the reply's "result"; a ControlError makes an error
+// reply), and one line of help for the `help` command.
+struct ControlCommand {
+    std::string_view name;
+    nlohmann::json (*handler)(ControlCall& call);
+    std::string_view help;
+};
+
+// Every command the protocol knows, in the order docs/control-protocol.md lists them.
+std::span<const ControlCommand> ControlCommands();

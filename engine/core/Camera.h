@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -47,8 +48,9 @@ public:
 
 private:
     float fieldOfView_ = 65;
-    // At this distance a 65 degree view shows the 19.2 world units of the design screen.
-    float distance_ = 9.6f / 0.6370703f;
+    // At this distance a 65 degree view (tan 32.5 degrees = 0.6370703) shows
+    // the world height of the design screen.
+    float distance_ = DesignScreen::kWorldHeight / 2 / 0.6370703f;
 };
 
 }  // namespace engine

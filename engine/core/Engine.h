@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Services.h"
 
@@ -124,8 +125,8 @@ private:
     Services services_;
     Time time_;
     std::unique_ptr<EventSystem> eventSystem_;
-    int screenWidth_ = 1080;
-    int screenHeight_ = 1920;
+    int screenWidth_ = DesignScreen::kWidth;
+    int screenHeight_ = DesignScreen::kHeight;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<ObjectId> components_;  // every component, in creation order

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/ScreenFit.h"
 
 namespace engine {
 
@@ -31,8 +32,8 @@ struct DrawBatch {
 // The part of the board plane the screen shows, and the screen in pixels.
 struct DrawView {
     Vec2 center;
-    Vec2 size{10.8f, 19.2f};  // world units
-    int pixelWidth = 1080, pixelHeight = 1920;
+    Vec2 size{DesignScreen::kWorldWidth, DesignScreen::kWorldHeight};  // world units
+    int pixelWidth = DesignScreen::kWidth, pixelHeight = DesignScreen::kHeight;
     Color clear{0.8f, 0.9f, 1.0f, 1.0f};
     float pixelsPerWorldUnit() const { return size.y > 0 ? float(pixelHeight) / size.y : 1; }
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/SkeletonGraphic.h"
@@ -66,7 +67,7 @@ DrawView SceneDrawer::ViewOf(Engine& engine) {
         view.size = {cam->visibleWidth(), cam->visibleHeight()};
         view.clear = cam->backgroundColor;
     } else {
-        view.size = {19.2f * float(view.pixelWidth) / float(view.pixelHeight), 19.2f};
+        view.size = DesignScreen::ViewSize(view.pixelWidth, view.pixelHeight);
     }
     return view;
 }

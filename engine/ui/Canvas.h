@@ -1,5 +1,6 @@
 // The root of a UI tree. Its rectangle is the design screen in UI units and
-// its scale turns UI units into world units (1 world unit = 100 UI units).
+// its scale turns UI units into world units (DesignScreen::kUnitsPerWorldUnit,
+// engine/core/ScreenFit.h).
 // Canvases draw, and catch the pointer, in ascending sortingOrder.
 #pragma once
 
@@ -11,7 +12,6 @@ class Canvas final : public ComponentOf<Canvas> {
 public:
     const char* typeName() const override { return "Canvas"; }
     int sortingOrder = 0;
-    static constexpr float kUnitsPerWorldUnit = 100.0f;
 };
 
 }  // namespace engine

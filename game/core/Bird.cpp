@@ -36,20 +36,27 @@ void Bird::OnCloned(const engine::CloneMap& map) {
 }
 
 void Bird::SetType(int type, Callback callback) {
+    // Whatever the bird was doing belonged to the level that is being left.
+    Interrupt();
+    highlight_ = false;
     ActiveFog(false);
     _type = type;
     if (fx_finish) fx_finish->SetActive(false);
     gameObject()->SetActive(false);
     transform()->localScale({1, 1, 1});
     const float delay = engine().services().random->RangeFloat(0.0f, 1.0f);
+    // Waiting to enter counts as the start of the entry flight: a Move before the delay
+    // ends replaces it, and the entry's callback runs then.
+    inFlight_ = true;
+    landed_ = [callback] {
+        if (callback) callback();
+    };
+    const int flight = flight_;
     Ref<Bird> self(this);
-    TweenControl::GetInstance()->DelayCall(transform(), delay, [self, callback] {
+    TweenControl::GetInstance()->DelayCall(transform(), delay, [self, flight] {
         Bird* b = self.get();
-        if (!b) return;
-        b->gameObject()->SetActive(true);
-        b->Move(true, b->posBegin(), [callback] {
-            if (callback) callback();
-        });
+        if (!b || b->flight_ != flight) return;
+        b->TakeOff(true, b->posBegin(), flight);
     });
 }
 
@@ -69,13 +76,42 @@ Vec2 Bird::posBegin() const {
     return {p.x + posInit.x, p.y + posInit.y};
 }
 
+std::string Bird::IdleName() const {
+    return highlight_ ? animIdle + kHighlightSuffix : animIdle;
+}
+
 void Bird::SetHighLight(bool isHighLight) {
-    if (SkeletonAnimator* a = anim.get())
-        a->SetAnimation(isHighLight ? animIdle + kHighlightSuffix : animIdle, true, nullptr,
-                        nullptr);
+    highlight_ = isHighLight;
+    // In flight the take-off, flight and landing animations keep playing (the take-off's
+    // end starts the flight); the landing shows the highlight.
+    if (inFlight_) return;
+    if (SkeletonAnimator* a = anim.get()) a->SetAnimation(IdleName(), true, nullptr, nullptr);
+}
+
+Bird::Callback Bird::Interrupt() {
+    ++flight_;
+    inFlight_ = false;
+    if (TweenControl* tc = TweenControl::GetInstance()) {
+        tc->KillTween(transform(), false);
+        tc->KillTweener(transform(), false);
+    }
+    Callback previous = std::move(landed_);
+    landed_ = nullptr;
+    return previous;
 }
 
 void Bird::Move(bool isLocal, Vec2 begin, Callback callback) {
+    Callback previous = Interrupt();
+    landed_ = std::move(callback);
+    TakeOff(isLocal, begin, flight_);
+    // The replaced flight is over: whoever waited for its landing hears of it now.
+    if (previous) previous();
+}
+
+void Bird::TakeOff(bool isLocal, Vec2 begin, int flight) {
+    inFlight_ = true;
+    // A bird still waiting to enter is shown as soon as it flies.
+    gameObject()->SetActive(true);
     engine::Transform* r = rect.get();
     float time = kLocalFlightTime;
     if (isLocal) {
@@ -85,6 +121,9 @@ void Bird::Move(bool isLocal, Vec2 begin, Callback callback) {
         const Vec3 local = r->localPosition();
         time = std::sqrt(local.x * local.x + local.y * local.y) / kFlightSpeed;
     }
+    // Upright in the new perch's frame: a bird picked up from a wobbling branch keeps no
+    // lean of it.
+    r->localEulerAngles({0, 0, 0});
     // Face the way the bird flies, also on a mirrored branch.
     engine::Transform* parent = r->parent();
     engine::Transform* branch = parent ? parent->parent() : nullptr;
@@ -96,44 +135,53 @@ void Bird::Move(bool isLocal, Vec2 begin, Callback callback) {
     Ref<Bird> self(this);
     anim->SetAnimation(
         skinName(), ANIM_FLY1, false,
-        [self, time, callback] {
+        [self, time, flight] {
             Bird* b = self.get();
-            if (!b) return;
+            if (!b || b->flight_ != flight) return;
             TweenControl::GetInstance()->DelayCall(b->transform(), kTakeOffPause,
-                                                   [self, time, callback] {
-                                                       if (Bird* bb = self.get())
-                                                           bb->Fly(time, callback);
+                                                   [self, time, flight] {
+                                                       Bird* bb = self.get();
+                                                       if (bb && bb->flight_ == flight)
+                                                           bb->Fly(flight, time);
                                                    });
         },
         nullptr, true);
 }
 
-void Bird::Fly(float time, Callback callback) {
+void Bird::Fly(int flight, float time) {
     anim->SetAnimation(skinName(), ANIM_FLY2, true, nullptr, nullptr, false);
     Ref<Bird> self(this);
     TweenControl::GetInstance()->MoveRect(
         rect.get(), Vec3{0, 0, 0}, time,
-        [self, callback] {
-            if (Bird* b = self.get()) b->Land(callback);
+        [self, flight] {
+            Bird* b = self.get();
+            if (b && b->flight_ == flight) b->Land(flight);
         },
         EaseType::Linear, 0);
 }
 
-void Bird::Land(Callback callback) {
+void Bird::Land(int flight) {
     anim->SetAnimation(ANIM_LANDING, false, nullptr, nullptr);
     transform()->localScale({1, 1, 1});
+    transform()->localEulerAngles({0, 0, 0});
     const float stand = Singleton<GameManager>::Instance()->distanceBirdStand;
     Ref<Bird> self(this);
     TweenControl::GetInstance()->MoveRectNew(
         rect.get(), Vec2{0, -stand}, kLandingTime,
-        [self, callback] {
+        [self, flight] {
             Bird* b = self.get();
-            if (!b) return;
-            b->anim->SetAnimation(b->skinName(), b->animIdle, true, nullptr, nullptr, false);
-            Singleton<SoundController>::Instance()->PlaySoundLoop(kSoundWings, false);
-            if (callback) callback();
+            if (b && b->flight_ == flight) b->Settle();
         },
         EaseType::Linear, 0);
+}
+
+void Bird::Settle() {
+    inFlight_ = false;
+    anim->SetAnimation(skinName(), IdleName(), true, nullptr, nullptr, false);
+    Singleton<SoundController>::Instance()->PlaySoundLoop(kSoundWings, false);
+    Callback landed = std::move(landed_);
+    landed_ = nullptr;
+    if (landed) landed();
 }
 
 }  // namespace game

@@ -3,6 +3,13 @@
 // A bird never moves by itself: whoever moves it first makes the destination
 // node its parent, then calls Move, which flies it from where it is to the
 // origin of that node (take-off, flight, landing) and reports the landing.
+//
+// A player can tap at any frame, so a bird may be given a new flight while one
+// is still running: the new Move drops the running flight's pending steps,
+// reports that flight as over (its callback runs at once) and flies on from
+// where the bird is. A highlight asked for in flight is shown on landing. A
+// new level's SetType drops whatever the bird was doing without reporting it:
+// the level it belonged to is gone.
 #pragma once
 
 #include <functional>
@@ -59,10 +66,15 @@ public:
     void ActiveFog(bool value);
     // Where an entry flight starts: the parked position plus posInit.
     engine::Vec2 posBegin() const;
+    // Idle with or without the highlight; a bird in flight shows it when it lands.
     void SetHighLight(bool isHighLight);
     // Flies from `posBegin` (local to the new parent when `isLocal`, else a
-    // world point) to the parent's origin, then stands distanceBirdStand lower.
+    // world point) to the parent's origin, then stands distanceBirdStand lower,
+    // upright. A flight still running is replaced (see above).
     void Move(bool isLocal, engine::Vec2 posBegin, Callback callback);
+    // Between Move (or a pending entry) and the end of the landing.
+    bool inFlight() const { return inFlight_; }
+    bool highlighted() const { return highlight_; }
 
     engine::Ref<engine::Transform> rect;
     engine::Ref<SkeletonAnimator> anim;
@@ -70,13 +82,25 @@ public:
     engine::Vec2 posInit{-750, 700};
 
 private:
-    void Fly(float time, Callback callback);
-    void Land(Callback callback);
+    // Ends the running flight or pending entry: its timed steps are killed and
+    // later steps of it do nothing. Returns its landing callback, not yet run.
+    Callback Interrupt();
+    // The steps of flight number `flight`; each does nothing once another flight began.
+    void TakeOff(bool isLocal, engine::Vec2 posBegin, int flight);
+    void Fly(int flight, float time);
+    void Land(int flight);
+    void Settle();
+    std::string IdleName() const;
 
     int _type = 0;
     engine::Ref<engine::GameObject> fog;
     std::string animIdle = ANIM_IDLE1;
     engine::Vec2 posFogBegin;
+    // Counts flights: a step of a flight that has been replaced finds another number.
+    int flight_ = 0;
+    bool inFlight_ = false;
+    bool highlight_ = false;
+    Callback landed_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ScreenFit.h"
 
 namespace game {
 
@@ -17,8 +18,8 @@ public:
     // The field of view, in degrees, on every screen at least 0.95 times as
     // wide (for its height) as the design screen.
     float SizeSample = 65;
-    int SizeWidthScreen = 1080;
-    int SizeHeightScreen = 1920;
+    int SizeWidthScreen = engine::DesignScreen::kWidth;
+    int SizeHeightScreen = engine::DesignScreen::kHeight;
     engine::Ref<engine::Camera> cam;
 
     void Start() override;

@@ -217,8 +217,8 @@ void GameManager::InitLevel(int level) {
         Stack* stack = lstStack[i];
         stack->ClearBird();
         TweenControl::GetInstance()->KillTween(stack->transform(), false);
-        // A fly-away cut short by leaving the level must not keep the buttons locked.
-        stack->CancelFinish();
+        // A fly-away or a move cut short by leaving the level must leave no lock behind.
+        stack->ResetForLevel();
         stack->gameObject()->SetActive(int(i) < count);
     }
 
@@ -407,20 +407,29 @@ void GameManager::Undo() {
     TurnOffHighLightTempBirdChoose();
     ClearTemp();
     if (record.isFinish) {
-        for (size_t i = 0; i < record.lstBirdFinish.size() && i < record.fromFinish.size(); ++i) {
+        // Recorded top first; they come back bottom first, so the branch's list keeps the
+        // order of its perches.
+        const size_t count = std::min(record.lstBirdFinish.size(), record.fromFinish.size());
+        for (size_t i = count; i-- > 0;) {
             Bird* bird = record.lstBirdFinish[i];
-            bird->transform()->SetParent(record.fromFinish[i], true);
+            if (Stack* owner = OwnerStack(record.fromFinish[i]))
+                owner->Seat(bird, record.fromFinish[i]);
+            else
+                bird->transform()->SetParent(record.fromFinish[i], true);
             Ref<Bird> back(bird);
             bird->Move(true, bird->posInit, [back] {
                 if (Bird* b = back.get()) b->transform()->localScale({1, 1, 1});
             });
-            if (Stack* owner = OwnerStack(record.fromFinish[i])) owner->lstCurBird.push_back(bird);
         }
     }
     Ref<GameManager> self(this);
-    auto release = [self] {
+    // Only the latest undo's birds lower the block: an earlier undo's bird whose way back is
+    // cut short by this one reports its flight over at once, and must not let taps through
+    // before this undo's first bird lands.
+    const int undo = ++undoCount;
+    auto release = [self, undo] {
         GameManager* gm = self.get();
-        if (!gm) return;
+        if (!gm || gm->undoCount != undo) return;
         gm->Log("------- UnBlock");
         UI().BlockInput(false);
     };

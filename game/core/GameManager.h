@@ -168,6 +168,8 @@ private:
     LevelData levelData;
     bool _watchX2Reward = false;
     float spaceY = 0;
+    // Undos taken so far; each undo's release knows its own number.
+    int undoCount = 0;
 };
 
 }  // namespace game

@@ -137,6 +137,14 @@ Transform* Stack::lastSlotEmpty() const {
     return nullptr;
 }
 
+Transform* Stack::Seat(Bird* bird, Transform* fallback) {
+    Transform* perch = lastSlotEmpty();
+    if (!perch) perch = fallback;
+    bird->transform()->SetParent(perch, true);
+    lstCurBird.push_back(bird);
+    return perch;
+}
+
 Transform* Stack::FisrtSlotEmpty() const {
     for (auto it = lstSlot.rbegin(); it != lstSlot.rend(); ++it)
         if ((*it)->childCount() == 0) return *it;
@@ -153,19 +161,16 @@ void Stack::MoveBird(std::vector<Bird*> lstBird, Stack* from, Stack* target, Cal
     for (size_t i = 0; i < lstBird.size(); ++i) {
         if (int(lstCurBird.size()) >= gm.MaxBird()) continue;
         Bird* r = lstBird[i];
-        Transform* slot = lastSlotEmpty();
         moved.push_back(r);
         left.push_back(r->transform()->parent());
-        reached.push_back(slot);
         if (from) Erase(from->lstCurBird, r);
-        r->transform()->SetParent(slot, true);
-        lstCurBird.push_back(r);
+        reached.push_back(Seat(r, nullptr));
         if (Stack* last = gm.LastStack()) last->SetFogLstBird();
         const Vec3 p = WorldOf(r);
         r->Move(false, {p.x, p.y}, [self, i, callback] {
             Stack* t = self.get();
             if (!t) return;
-            if (t->CheckDone()) {
+            if (t->finishWaiting > 0 && t->CheckDone()) {
                 TweenControl::GetInstance()->DelayCall(t->transform(), kFinishDelay, [self] {
                     Stack* s = self.get();
                     if (!s) return;
@@ -197,6 +202,7 @@ void Stack::MoveBird(std::vector<Bird*> lstBird, Stack* from, Stack* target, Cal
         AddHistoryFinish();
         gm.LockWhenFinish(true);
         moveFinish = true;
+        ++finishWaiting;
     }
     gm.ClearTemp();
 }
@@ -215,13 +221,15 @@ void Stack::MoveBackBird(std::vector<Bird*> lstBird, std::vector<Transform*> fro
     moving = true;
     // In a fog level the returning run covers the bird it lands on.
     if (!source->lstCurBird.empty()) source->lstCurBird.back()->ActiveFog(true);
+    for (Bird* b : lstBird)
+        if (owner) Erase(owner->lstCurBird, b);
     Ref<Stack> self(this);
     Ref<Stack> back(source);
-    for (size_t i = 0; i < lstBird.size(); ++i) {
+    // The run is recorded top first; it goes back bottom first, so that the list keeps the
+    // order of the perches and every later move takes the top bird from the top perch.
+    for (size_t i = lstBird.size(); i-- > 0;) {
         Bird* b = lstBird[i];
-        if (owner) Erase(owner->lstCurBird, b);
-        b->transform()->SetParent(target[i], true);
-        source->lstCurBird.push_back(b);
+        source->Seat(b, target[i]);
         const Vec3 p = WorldOf(b);
         b->Move(false, {p.x, p.y}, [self, back, i, callback] {
             if (i == 0)
@@ -291,8 +299,10 @@ void Stack::AddHistoryFinish() {
 }
 
 void Stack::MoveFinish() {
-    if (lstCurBird.size() <= 3) return;
-    ++pendingFinish;
+    // Only a completion made by a move flies away, once: a later call finds it started.
+    if (lstCurBird.size() <= 3 || finishWaiting <= 0) return;
+    --finishWaiting;
+    ++finishFlying;
     GameManager& gm = Manager();
     engine::IRandom& random = *engine().services().random;
     for (int i = int(lstCurBird.size()) - 1; i >= 0; --i) {
@@ -321,16 +331,18 @@ void Stack::MoveFinish() {
     });
 }
 
-void Stack::CancelFinish() {
+void Stack::ResetForLevel() {
     moveFinish = false;
-    pendingFinish = 0;
+    moving = false;
+    finishWaiting = 0;
+    finishFlying = 0;
 }
 
 void Stack::EndMoveFinish() {
-    // Birds of a later completion of this branch are still on their way to the pool.
-    if (--pendingFinish > 0) return;
-    pendingFinish = 0;
-    moveFinish = false;
+    if (finishFlying > 0) --finishFlying;
+    // A later completion of this branch is still to fly away, or its birds are still leaving.
+    moveFinish = finishWaiting > 0 || finishFlying > 0;
+    if (moveFinish) return;
     GameManager& gm = Manager();
     if (gm.CheckMoveFinish()) return;
     SetFogLstBird();

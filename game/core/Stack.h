@@ -48,6 +48,9 @@ public:
     void OnClickStack();
     engine::Transform* lastSlotEmpty() const;
     engine::Transform* FisrtSlotEmpty() const;
+    // Puts `bird` on the lowest free perch (else on `fallback`) and appends it to the list, so
+    // that a branch's birds always stand on its lowest perches in list order.
+    engine::Transform* Seat(Bird* bird, engine::Transform* fallback);
     void MoveBird(std::vector<Bird*> lstBird, Stack* from, Stack* target, Callback callback);
     void MoveBackBird(std::vector<Bird*> lstBird, std::vector<engine::Transform*> from,
                       std::vector<engine::Transform*> target, Callback callback);
@@ -56,8 +59,9 @@ public:
     void Shake();
     bool CheckDone() const;
     void MoveFinish();
-    // Leaving the level: the fly-aways' pending ends are dropped with the branch's timed calls.
-    void CancelFinish();
+    // Leaving the level: the fly-aways' pending ends are dropped with the branch's timed calls,
+    // and no bird of the old level is on its way here any more.
+    void ResetForLevel();
 
     int index = 0;
     std::vector<Bird*> lstCurBird;
@@ -75,9 +79,11 @@ private:
     std::vector<engine::Transform*> lstSlot;
     bool moving = false;
     std::vector<Bird*> lst;
-    // Fly-aways started and not yet ended: a branch completed again before its first fly-away
-    // has ended stays locked until the last one ends.
-    int pendingFinish = 0;
+    // Completions counted at the move that made them, whose fly-away has not started yet,
+    // and fly-aways started and not yet ended: the branch stays moveFinish (and the buttons
+    // locked) until both are none, however far apart two completions of it come.
+    int finishWaiting = 0;
+    int finishFlying = 0;
 };
 
 // The branch whose perch is `perch` (a perch's parent node carries the Stack).

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -57,7 +58,7 @@ using engine::Vec3;
 namespace {
 
 // Layout of the design screen, in UI units from the canvas centre (y up).
-constexpr Vec2 kScreen{1080, 1920};
+constexpr Vec2 kScreen = engine::DesignScreen::kSize;
 // What a screen may show around the design screen: tall phones see more above
 // and below, wide tablets more at the sides. Backdrops (the background, the
 // dimmers, the input block, the loading screen) cover all of it.
@@ -266,57 +267,68 @@ GameObject* Card(Builder& b, Transform* panel, Vec2 size) {
     return card;
 }
 
-}  // namespace
+// What the builders of the screen's parts share: the scene's controllers and
+// the canvas they build on.
+struct Parts {
+    Builder& b;
+    const GameSceneOptions& options;
+    Transform* controllers = nullptr;
+    Transform* canvas = nullptr;
+    GameManager* gm = nullptr;
+    UIController* ui = nullptr;
+    FogMode* fog = nullptr;
+    Tutorial* tut = nullptr;
+    ShopController* shop = nullptr;
+    RandomReward* offer = nullptr;
+};
 
-std::string StackPath(int index) {
-    return std::string(index % 2 == 0 ? paths::kBoxLeft : paths::kBoxRight) + "/Stack_" +
-           std::to_string(index);
-}
-
-void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
-    engine::Engine& engine = scene.engine();
-    Builder b{engine};
-    if (options.startLevel && engine.services().prefs)
-        engine.services().prefs->SetInt(GameManager::kKeyLevel, *options.startLevel);
-
-    // --- camera ---
-    GameObject* camObj = engine.CreateObject("Main Camera", scene);
+void BuildCamera(Builder& b, engine::Scene& scene) {
+    GameObject* camObj = b.engine.CreateObject("Main Camera", scene);
     auto* cam = camObj->AddComponent<engine::Camera>();
     camObj->transform()->localPosition({0, 0, -cam->distance()});
     camObj->AddComponent<CameraController>()->cam = cam;
+}
 
-    // --- controllers, each on an object of its own (tweens are filed by node) ---
-    GameObject* controllers = engine.CreateObject("Controllers", scene);
-    auto* gm = b.Node("GameManager", controllers->transform())->AddComponent<GameManager>();
-    auto* ui = b.Node("UIController", controllers->transform())->AddComponent<UIController>();
-    auto* fog = b.Node("FogMode", controllers->transform())->AddComponent<FogMode>();
-    auto* tut = b.Node("Tutorial", controllers->transform())->AddComponent<Tutorial>();
-    auto* shop = b.Node("ShopController", controllers->transform())->AddComponent<ShopController>();
-    b.Node("SoundController", controllers->transform())->AddComponent<SoundController>();
-    b.Node("AnalyticsController", controllers->transform())->AddComponent<AnalyticsController>();
-    auto* offer = b.Node("RandomReward", controllers->transform())->AddComponent<RandomReward>();
-    if (!AdManager::instance) engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
+// The scene-wide controllers, each on an object of its own (tweens are filed by node).
+void BuildControllers(Parts& p, engine::Scene& scene) {
+    Builder& b = p.b;
+    GameObject* controllers = b.engine.CreateObject("Controllers", scene);
+    p.controllers = controllers->transform();
+    p.gm = b.Node("GameManager", p.controllers)->AddComponent<GameManager>();
+    p.ui = b.Node("UIController", p.controllers)->AddComponent<UIController>();
+    p.fog = b.Node("FogMode", p.controllers)->AddComponent<FogMode>();
+    p.tut = b.Node("Tutorial", p.controllers)->AddComponent<Tutorial>();
+    p.shop = b.Node("ShopController", p.controllers)->AddComponent<ShopController>();
+    b.Node("SoundController", p.controllers)->AddComponent<SoundController>();
+    b.Node("AnalyticsController", p.controllers)->AddComponent<AnalyticsController>();
+    p.offer = b.Node("RandomReward", p.controllers)->AddComponent<RandomReward>();
+    if (!AdManager::instance) b.engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
 
-    gm->_coinReward = options.coinReward;
-    gm->_coinWatchAds = options.coinWatchAds;
-    gm->_adsHint = options.adsHint;
-    gm->_adsSkip = options.adsSkip;
+    GameManager* gm = p.gm;
+    gm->_coinReward = p.options.coinReward;
+    gm->_coinWatchAds = p.options.coinWatchAds;
+    gm->_adsHint = p.options.adsHint;
+    gm->_adsSkip = p.options.adsSkip;
     gm->maxBird = 4;
+}
 
-    // --- canvas ---
-    GameObject* canvasObj = engine.CreateObject(paths::kCanvas, scene);
+// The canvas: the design screen in UI units, scaled to world units.
+void BuildCanvas(Parts& p, engine::Scene& scene) {
+    GameObject* canvasObj = p.b.engine.CreateObject(paths::kCanvas, scene);
     canvasObj->AddComponent<engine::Canvas>();
-    Transform* canvas = canvasObj->transform();
-    canvas->sizeDelta(kScreen);
-    const float worldScale = 1.0f / engine::Canvas::kUnitsPerWorldUnit;
-    canvas->localScale({worldScale, worldScale, 1});
+    p.canvas = canvasObj->transform();
+    p.canvas->sizeDelta(kScreen);
+    const float worldScale = 1.0f / engine::DesignScreen::kUnitsPerWorldUnit;
+    p.canvas->localScale({worldScale, worldScale, 1});
+}
 
-    Image* background = b.AddImage(b.Backdrop("Background", canvas), sprites::kBackgroundDefault);
-    shop->imgBackground = background;
-    // Each background's moving layer, over the picture and under the board;
-    // the shop shows the one of the background in use.
-    auto* animBG =
-        b.Node("AnimBGController", controllers->transform())->AddComponent<AnimBGController>();
+// The background picture and each background's moving layer, over the
+// picture and under the board; the shop shows the one of the background in use.
+void BuildBackground(Parts& p) {
+    Builder& b = p.b;
+    Image* background = b.AddImage(b.Backdrop("Background", p.canvas), sprites::kBackgroundDefault);
+    p.shop->imgBackground = background;
+    auto* animBG = b.Node("AnimBGController", p.controllers)->AddComponent<AnimBGController>();
     for (int i = 0; i < int(sprites::kBackgrounds.size()); ++i) {
         GameObject* layer =
             b.Node("AnimBG_" + std::to_string(i + 1), background->transform(), kBackdrop);
@@ -334,10 +346,31 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         layer->SetActive(i == int(sprites::kBackgrounds.size()) - 1);
         animBG->lstAnimBG.push_back(layer);
     }
+}
 
-    // --- board: two columns of branches, the pool above the top right corner ---
-    GameObject* board = b.Node("Board", canvas, kBoardSize, {0, kBoardY, 0});
-    Ref<GameManager> gmRef(gm);
+// Past the design screen's sides the branches reach on to the edge of the
+// widest screen, drawn under the branches and the birds.
+void BuildBranchRoots(Parts& p, Transform* board) {
+    Builder& b = p.b;
+    GameObject* node = b.Node("BranchRoots", board, kBoardSize);
+    node->transform()->SetAsFirstSibling();
+    auto* roots = node->AddComponent<BranchRoots>();
+    roots->length = (kBackdrop.x - kScreen.x) / 2;
+    for (size_t i = 0; i < p.gm->lstStack.size(); ++i) {
+        Image* root = b.ImageNode("Root_" + std::to_string(i), node->transform(),
+                                  sprites::kBranchDefault, kBranchSize);
+        root->type(Image::Type::Filled);
+        root->fillMethod(Image::FillMethod::Horizontal);
+        roots->stacks.emplace_back(p.gm->lstStack[i]);
+        roots->roots.emplace_back(root);
+    }
+}
+
+// The board: two columns of branches, the pool above the top right corner.
+void BuildBoard(Parts& p) {
+    Builder& b = p.b;
+    GameManager* gm = p.gm;
+    GameObject* board = b.Node("Board", p.canvas, kBoardSize, {0, kBoardY, 0});
     engine::GridLayoutGroup* columns[2];
     for (int side = 0; side < 2; ++side) {
         GameObject* col = b.Node(side == 0 ? "BoxLeft" : "BoxRight", board->transform(),
@@ -379,52 +412,42 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     }
     gm->boxPoolBird =
         b.Node("PoolBird", board->transform(), {100, 100}, kPoolPosition)->AddComponent<Stack>();
-    // Past the design screen's sides the branches reach on to the edge of the
-    // widest screen, drawn under the branches and the birds.
-    {
-        GameObject* node = b.Node("BranchRoots", board->transform(), kBoardSize);
-        node->transform()->SetAsFirstSibling();
-        auto* roots = node->AddComponent<BranchRoots>();
-        roots->length = (kBackdrop.x - kScreen.x) / 2;
-        for (size_t i = 0; i < gm->lstStack.size(); ++i) {
-            Image* root = b.ImageNode("Root_" + std::to_string(i), node->transform(),
-                                      sprites::kBranchDefault, kBranchSize);
-            root->type(Image::Type::Filled);
-            root->fillMethod(Image::FillMethod::Horizontal);
-            roots->stacks.emplace_back(gm->lstStack[i]);
-            roots->roots.emplace_back(root);
-        }
-    }
+    BuildBranchRoots(p, board->transform());
+}
 
-    // --- main panel: top bar and the power-up buttons ---
-    GameObject* mainPanel = b.FullScreen("MainPanel", canvas);
-    ui->mainPanel = mainPanel;
-    GameObject* top = b.Node("TopBar", mainPanel->transform(), {1080, 140}, {0, kTopBarY, 0});
+// The top bar: settings at the left; the level label in the middle, clear of
+// both sides for "LEVEL 999"; the shop, then the coin balance at the right.
+void BuildTopBar(Parts& p, Transform* mainPanel) {
+    Builder& b = p.b;
+    GameObject* top = b.Node("TopBar", mainPanel, {1080, 140}, {0, kTopBarY, 0});
     // The bar's pale band reaches up past the top of the tallest screen.
     b.ImageNode("Band", top->transform(), sprites::kTopBar, {kBackdrop.x, 140 + kTopBandAbove},
                 {0, kTopBandAbove / 2, 0});
-    // Settings at the left; the level label in the middle, clear of both sides
-    // for "LEVEL 999"; the shop, then the coin balance at the right.
-    ui->level = b.Label("TxtLevel", top->transform(), "LEVEL 1", {kLevelLabelWidth, 100}, {}, 64,
-                        kInk, true);
+    p.ui->level = b.Label("TxtLevel", top->transform(), "LEVEL 1", {kLevelLabelWidth, 100}, {}, 64,
+                          kInk, true);
     b.ImageNode("Coin", top->transform(), sprites::kCoin, {72, 72}, {kCoinX, 0, 0});
-    shop->txtCoinTotal = b.Label("TxtCoin", top->transform(), "0", {kCoinTextWidth, 80},
-                                 {kCoinTextX, 0, 0}, 48, kInk, true);
-    shop->txtCoinTotal->alignment(Text::Align::Left);
-    GameObject* settingPanel = b.FullScreen("SettingPanel", canvas);
-    GameObject* devMenu = b.FullScreen("DevMenu", canvas);
-    Ref<GameObject> settingRef(settingPanel), devRef(devMenu);
+    p.shop->txtCoinTotal = b.Label("TxtCoin", top->transform(), "0", {kCoinTextWidth, 80},
+                                   {kCoinTextX, 0, 0}, 48, kInk, true);
+    p.shop->txtCoinTotal->alignment(Text::Align::Left);
+    Ref<UIController> uiRef(p.ui);
     Button* btnSettings = b.ButtonNode("BtnSettings", top->transform(), sprites::kButtonRound,
-                                       {120, 120}, {-450, 0, 0}, [settingRef] {
-                                           if (settingRef) settingRef->SetActive(true);
+                                       {120, 120}, {-450, 0, 0}, [uiRef] {
+                                           if (uiRef && uiRef->settingPanelOb)
+                                               uiRef->settingPanelOb->SetActive(true);
                                        });
     b.ImageNode("Icon", btnSettings->transform(), sprites::kIconSettings, {80, 80});
     Button* btnShop = b.ButtonNode("BtnShop", top->transform(), sprites::kButtonRound, {110, 110},
                                    {kShopX, 0, 0}, [] {});
     b.ImageNode("Icon", btnShop->transform(), sprites::kIconShop, {72, 72});
+}
 
-    GameObject* bar = b.Node("BottomBar", mainPanel->transform(), {1080, 260}, {0, kBottomBarY, 0});
-    // The shown buttons stand in one centred row: remove-fog joins it in fog levels.
+// The bottom bar: the power-up buttons in one centred row; remove-fog joins
+// it in fog levels.
+void BuildBottomBar(Parts& p, Transform* mainPanel) {
+    Builder& b = p.b;
+    GameManager* gm = p.gm;
+    Ref<GameManager> gmRef(gm);
+    GameObject* bar = b.Node("BottomBar", mainPanel, {1080, 260}, {0, kBottomBarY, 0});
     auto* row = bar->AddComponent<engine::GridLayoutGroup>();
     row->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
     row->constraintCount = 1;
@@ -455,13 +478,81 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     gm->txtNumAdd = add.stock;
     gm->imgAdsAdd = add.ads;
     gm->btnReset = reset.button;
-    fog->btnRemoveFog = removeFog.button;
-    fog->txtNumRemoveFog = removeFog.stock;
-    fog->imgAdsRemoveFog = removeFog.ads;
+    p.fog->btnRemoveFog = removeFog.button;
+    p.fog->txtNumRemoveFog = removeFog.stock;
+    p.fog->imgAdsRemoveFog = removeFog.ads;
     removeFog.button->gameObject()->SetActive(false);
+}
 
-    // --- tutorial line and hand ---
-    GameObject* tutorial = b.FullScreen("Tutorial", canvas);
+// The main panel over the board: the top bar and the bottom bar.
+void BuildMainPanel(Parts& p) {
+    GameObject* mainPanel = p.b.FullScreen("MainPanel", p.canvas);
+    p.ui->mainPanel = mainPanel;
+    BuildTopBar(p, mainPanel->transform());
+    BuildBottomBar(p, mainPanel->transform());
+}
+
+// The settings card; its developer's button (a developer's start only) opens
+// the level jump.
+void BuildSettingPanel(Parts& p) {
+    Builder& b = p.b;
+    GameObject* settingPanel = b.FullScreen("SettingPanel", p.canvas);
+    Ref<GameObject> settingRef(settingPanel);
+    GameObject* card = Card(b, settingPanel->transform(), {760, 700});
+    b.Label("Title", card->transform(), "SETTINGS", {600, 100}, {0, 250, 0}, 64, kInk, true);
+    Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide, {420, 140},
+                                 {0, -220, 0}, [settingRef] {
+                                     if (settingRef) settingRef->SetActive(false);
+                                 });
+    b.Label("Text", close->transform(), "CLOSE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+    // Inside the card's rounded corner, clear of the title.
+    engine::Engine* engine = &b.engine;
+    Button* dev = b.ButtonNode("BtnDeveloper", card->transform(), sprites::kButtonRound, {90, 90},
+                               {270, 240, 0}, [settingRef, engine] {
+                                   if (settingRef) settingRef->SetActive(false);
+                                   if (GameObject* devMenu = engine->Find(paths::kDevMenu))
+                                       devMenu->SetActive(true);
+                               });
+    b.ImageNode("Icon", dev->transform(), sprites::kIconDeveloper, {60, 60});
+    dev->gameObject()->SetActive(p.options.developerMenu);
+    settingPanel->SetActive(false);
+    p.ui->settingPanelOb = settingPanel;
+}
+
+// The developer's level jump, reached only through the settings.
+void BuildDevMenu(Parts& p) {
+    Builder& b = p.b;
+    Ref<GameManager> gmRef(p.gm);
+    GameObject* devMenu = b.FullScreen("DevMenu", p.canvas);
+    Ref<GameObject> devRef(devMenu);
+    GameObject* card = Card(b, devMenu->transform(), {760, 600});
+    b.Label("Title", card->transform(), "LEVEL JUMP", {600, 100}, {0, 200, 0}, 56, kInk, true);
+    GameObject* field = b.Node("TxtLevelCheat", card->transform(), {300, 90}, {0, 60, 0});
+    b.AddImage(field, sprites::kInputField, true);
+    auto* input = field->AddComponent<engine::InputField>();
+    input->contentType = engine::InputField::ContentType::IntegerNumber;
+    input->characterLimit = 4;
+    p.gm->txtLevelCheat = input;
+    b.Label("Text", field->transform(), "", {280, 80}, {}, 48);
+    Button* cheat = b.ButtonNode("BtnCheat", card->transform(), sprites::kButtonWide, {420, 140},
+                                 {0, -100, 0}, [gmRef, devRef] {
+                                     if (devRef) devRef->SetActive(false);
+                                     if (gmRef) gmRef->CheatLevel();
+                                 });
+    b.Label("Text", cheat->transform(), "GO", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+    Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonRound, {90, 90},
+                                 {270, 190, 0}, [devRef] {
+                                     if (devRef) devRef->SetActive(false);
+                                 });
+    b.Label("Text", close->transform(), "X", {80, 80}, {}, 48, Color{1, 1, 1, 1}, true);
+    devMenu->SetActive(false);
+}
+
+// The tutorial's line, hand and overlay.
+void BuildTutorial(Parts& p) {
+    Builder& b = p.b;
+    Tutorial* tut = p.tut;
+    GameObject* tutorial = b.FullScreen("Tutorial", p.canvas);
     tut->txtTut = b.Label("TxtTut", tutorial->transform(), "", {960, 120}, {0, 740, 0}, 52);
     tut->txtTut->gameObject()->SetActive(false);
     Image* hand = b.ImageNode("Hand", tutorial->transform(), sprites::kHand, {160, 160});
@@ -471,91 +562,58 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     b.AddImage(overlay, sprites::kDim)->color(kDimColor);
     overlay->SetActive(false);
     tut->overlayTutAddStack = overlay;
+}
 
-    // --- settings and the developer's menu (reached only through the settings) ---
-    {
-        GameObject* card = Card(b, settingPanel->transform(), {760, 700});
-        b.Label("Title", card->transform(), "SETTINGS", {600, 100}, {0, 250, 0}, 64, kInk, true);
-        Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide,
-                                     {420, 140}, {0, -220, 0}, [settingRef] {
-                                         if (settingRef) settingRef->SetActive(false);
-                                     });
-        b.Label("Text", close->transform(), "CLOSE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
-        // Inside the card's rounded corner, clear of the title.
-        Button* dev = b.ButtonNode("BtnDeveloper", card->transform(), sprites::kButtonRound,
-                                   {90, 90}, {270, 240, 0}, [settingRef, devRef] {
-                                       if (settingRef) settingRef->SetActive(false);
-                                       if (devRef) devRef->SetActive(true);
-                                   });
-        b.ImageNode("Icon", dev->transform(), sprites::kIconDeveloper, {60, 60});
-        dev->gameObject()->SetActive(options.developerMenu);
-        settingPanel->SetActive(false);
-        ui->settingPanelOb = settingPanel;
-    }
-    {
-        GameObject* card = Card(b, devMenu->transform(), {760, 600});
-        b.Label("Title", card->transform(), "LEVEL JUMP", {600, 100}, {0, 200, 0}, 56, kInk, true);
-        GameObject* field = b.Node("TxtLevelCheat", card->transform(), {300, 90}, {0, 60, 0});
-        b.AddImage(field, sprites::kInputField, true);
-        auto* input = field->AddComponent<engine::InputField>();
-        input->contentType = engine::InputField::ContentType::IntegerNumber;
-        input->characterLimit = 4;
-        gm->txtLevelCheat = input;
-        b.Label("Text", field->transform(), "", {280, 80}, {}, 48);
-        Button* cheat = b.ButtonNode("BtnCheat", card->transform(), sprites::kButtonWide,
-                                     {420, 140}, {0, -100, 0}, [gmRef, devRef] {
-                                         if (devRef) devRef->SetActive(false);
-                                         if (gmRef) gmRef->CheatLevel();
-                                     });
-        b.Label("Text", cheat->transform(), "GO", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
-        Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonRound, {90, 90},
-                                     {270, 190, 0}, [devRef] {
-                                         if (devRef) devRef->SetActive(false);
-                                     });
-        b.Label("Text", close->transform(), "X", {80, 80}, {}, 48, Color{1, 1, 1, 1}, true);
-        devMenu->SetActive(false);
-    }
+// The win panel: headline, reward and its offer, continue.
+void BuildWinPanel(Parts& p) {
+    Builder& b = p.b;
+    GameManager* gm = p.gm;
+    UIController* ui = p.ui;
+    Ref<GameManager> gmRef(gm);
+    GameObject* win = b.FullScreen("WinPanel", p.canvas);
+    GameObject* card = Card(b, win->transform(), {860, 1000});
+    ui->txtWin = b.Label("TxtWin", card->transform(), "", {760, 140}, {0, 360, 0}, 80, kInk, true);
+    ui->ImgCoin =
+        b.ImageNode("ImgCoin", card->transform(), sprites::kCoin, {120, 120}, {-80, 160, 0})
+            ->transform();
+    Text* reward =
+        b.Label("TxtReward", card->transform(), "", {200, 120}, {60, 160, 0}, 64, kInk, true);
+    ui->animTxtReward = reward->gameObject()->AddComponent<AnimCountTxt>();
+    Button* x2 = b.ButtonNode("BtnX2Reward", card->transform(), sprites::kButtonWide, {420, 140},
+                              {0, -60, 0}, [gmRef] {
+                                  if (gmRef) gmRef->OnClickX2Reward();
+                              });
+    gm->btnX2Reward = x2;
+    gm->imgLightBtnX2Reward = b.ImageNode("Light", x2->transform(), sprites::kLight, {520, 240});
+    gm->imgLightBtnX2Reward->transform()->SetAsFirstSibling();
+    gm->imgAnimBtnX2Reward =
+        b.ImageNode("Anim", x2->transform(), sprites::kAds, {64, 64}, {-150, 0, 0});
+    gm->animBtnX2Reward = x2->gameObject()->AddComponent<engine::Animator>();
+    p.offer->txt = b.Label("TxtOffer", x2->transform(), "", {200, 100}, {40, 0, 0}, 56,
+                           Color{1, 1, 1, 1}, true);
+    Button* cont = b.ButtonNode("BtnContinue", card->transform(), sprites::kButtonWide, {420, 140},
+                                {0, -300, 0}, [gmRef] {
+                                    if (gmRef) gmRef->NextLevel(false);
+                                });
+    b.Label("Text", cont->transform(), "CONTINUE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+    ui->btnContinue = cont->gameObject();
+    win->SetActive(false);
+    ui->winPanelOb = win;
+}
 
-    // --- win panel, coins, rating popup, no-internet notice ---
-    GameObject* win = b.FullScreen("WinPanel", canvas);
-    {
-        GameObject* card = Card(b, win->transform(), {860, 1000});
-        ui->txtWin =
-            b.Label("TxtWin", card->transform(), "", {760, 140}, {0, 360, 0}, 80, kInk, true);
-        ui->ImgCoin =
-            b.ImageNode("ImgCoin", card->transform(), sprites::kCoin, {120, 120}, {-80, 160, 0})
-                ->transform();
-        Text* reward =
-            b.Label("TxtReward", card->transform(), "", {200, 120}, {60, 160, 0}, 64, kInk, true);
-        ui->animTxtReward = reward->gameObject()->AddComponent<AnimCountTxt>();
-        Button* x2 = b.ButtonNode("BtnX2Reward", card->transform(), sprites::kButtonWide,
-                                  {420, 140}, {0, -60, 0}, [gmRef] {
-                                      if (gmRef) gmRef->OnClickX2Reward();
-                                  });
-        gm->btnX2Reward = x2;
-        gm->imgLightBtnX2Reward =
-            b.ImageNode("Light", x2->transform(), sprites::kLight, {520, 240});
-        gm->imgLightBtnX2Reward->transform()->SetAsFirstSibling();
-        gm->imgAnimBtnX2Reward =
-            b.ImageNode("Anim", x2->transform(), sprites::kAds, {64, 64}, {-150, 0, 0});
-        gm->animBtnX2Reward = x2->gameObject()->AddComponent<engine::Animator>();
-        offer->txt = b.Label("TxtOffer", x2->transform(), "", {200, 100}, {40, 0, 0}, 56,
-                             Color{1, 1, 1, 1}, true);
-        Button* cont = b.ButtonNode("BtnContinue", card->transform(), sprites::kButtonWide,
-                                    {420, 140}, {0, -300, 0}, [gmRef] {
-                                        if (gmRef) gmRef->NextLevel(false);
-                                    });
-        b.Label("Text", cont->transform(), "CONTINUE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
-        ui->btnContinue = cont->gameObject();
-        win->SetActive(false);
-        ui->winPanelOb = win;
-    }
+// The win's sparkle over the panel.
+void BuildWinEffect(Parts& p) {
     GameObject* fxWin =
-        b.ImageNode("FxWin", canvas, sprites::kSparkle, {900, 900}, {0, 500, 0})->gameObject();
+        p.b.ImageNode("FxWin", p.canvas, sprites::kSparkle, {900, 900}, {0, 500, 0})->gameObject();
     fxWin->SetActive(false);
-    ui->fx_win = fxWin;
-    // Over the dimmed board while the win panel is open: the top bar's balance, in its place.
-    GameObject* boxCoin = b.Node("BoxCoin", canvas, {300, 100}, {0, kTopBarY, 0});
+    p.ui->fx_win = fxWin;
+}
+
+// Over the dimmed board while the win panel is open: the top bar's balance, in its place.
+void BuildCoinBox(Parts& p) {
+    Builder& b = p.b;
+    UIController* ui = p.ui;
+    GameObject* boxCoin = b.Node("BoxCoin", p.canvas, {300, 100}, {0, kTopBarY, 0});
     b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {72, 72}, {kCoinX, 0, 0});
     ui->txtCoin = b.Label("TxtCoin", boxCoin->transform(), "0", {kCoinTextWidth, 80},
                           {kCoinTextX, 0, 0}, 48, kInk, true);
@@ -563,42 +621,52 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ui->animTxtCoin = ui->txtCoin->gameObject()->AddComponent<AnimCountTxt>();
     boxCoin->SetActive(false);
     ui->boxCoin = boxCoin;
-    // The coins of a payout, over the win panel and the balance.
-    {
-        GameObject* node = b.Node("CoinsFly", canvas, {100, 100});
-        for (int i = 0; i < kFlyingCoins; ++i)
-            b.ImageNode("Coin_" + std::to_string(i), node->transform(), sprites::kCoin, {80, 80})
-                ->gameObject()
-                ->tag(CoinsFly::kTagCoin);
-        node->AddComponent<CoinsFly>()->radiusRandom = kCoinBurstRadius;
-    }
+}
 
-    GameObject* rate = b.FullScreen("RatePopup", canvas);
-    {
-        GameObject* card = Card(b, rate->transform(), {860, 700});
-        b.Label("Title", card->transform(), "ENJOYING THE GAME?", {760, 120}, {0, 220, 0}, 56, kInk,
-                true);
-        Ref<GameObject> rateRef(rate);
-        Ref<UIController> uiRef(ui);
-        // Closing the popup leads on to the win panel, the only way to the next level.
-        Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide,
-                                     {420, 140}, {0, -220, 0}, [rateRef, uiRef] {
-                                         if (rateRef) rateRef->SetActive(false);
-                                         if (uiRef) uiRef->ShowWin();
-                                     });
-        b.Label("Text", close->transform(), "CLOSE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
-        rate->SetActive(false);
-        ui->ratePop = rate;
-    }
+// The coins of a payout, over the win panel and the balance.
+void BuildCoinsFly(Parts& p) {
+    Builder& b = p.b;
+    GameObject* node = b.Node("CoinsFly", p.canvas, {100, 100});
+    for (int i = 0; i < kFlyingCoins; ++i)
+        b.ImageNode("Coin_" + std::to_string(i), node->transform(), sprites::kCoin, {80, 80})
+            ->gameObject()
+            ->tag(CoinsFly::kTagCoin);
+    node->AddComponent<CoinsFly>()->radiusRandom = kCoinBurstRadius;
+}
+
+void BuildRatePopup(Parts& p) {
+    Builder& b = p.b;
+    GameObject* rate = b.FullScreen("RatePopup", p.canvas);
+    GameObject* card = Card(b, rate->transform(), {860, 700});
+    b.Label("Title", card->transform(), "ENJOYING THE GAME?", {760, 120}, {0, 220, 0}, 56, kInk,
+            true);
+    Ref<GameObject> rateRef(rate);
+    Ref<UIController> uiRef(p.ui);
+    // Closing the popup leads on to the win panel, the only way to the next level.
+    Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide, {420, 140},
+                                 {0, -220, 0}, [rateRef, uiRef] {
+                                     if (rateRef) rateRef->SetActive(false);
+                                     if (uiRef) uiRef->ShowWin();
+                                 });
+    b.Label("Text", close->transform(), "CLOSE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+    rate->SetActive(false);
+    p.ui->ratePop = rate;
+}
+
+void BuildNoInternet(Parts& p) {
     GameObject* offline =
-        b.ImageNode("NoInternet", canvas, sprites::kNoInternet, {600, 160}, {0, 600, 0})
+        p.b.ImageNode("NoInternet", p.canvas, sprites::kNoInternet, {600, 160}, {0, 600, 0})
             ->gameObject();
-    b.Label("Text", offline->transform(), "No internet connection", {560, 120}, {}, 44);
+    p.b.Label("Text", offline->transform(), "No internet connection", {560, 120}, {}, 44);
     offline->SetActive(false);
-    ui->noInternetPopup = offline;
+    p.ui->noInternetPopup = offline;
+}
 
-    // --- loading screen: shown at creation, hidden when the bar is full ---
-    GameObject* loading = b.Backdrop("Loading", canvas);
+// The loading screen: shown at creation, hidden when the bar is full.
+void BuildLoading(Parts& p) {
+    Builder& b = p.b;
+    Ref<GameManager> gmRef(p.gm);
+    GameObject* loading = b.Backdrop("Loading", p.canvas);
     b.AddImage(loading, sprites::kBackgroundDefault, true);
     b.ImageNode("Logo", loading->transform(), sprites::kLogo, {700, 300}, {0, 300, 0});
     Image* barFrame =
@@ -613,20 +681,59 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         if (gmRef) gmRef->loadDone(true);
         if (loadingRef) loadingRef->SetActive(false);
     });
-    gm->loading = loading;
+    p.gm->loading = loading;
+}
 
-    // --- the input block: above everything when shown ---
-    GameObject* block = b.Backdrop("InputBlock", canvas);
-    b.AddImage(block, "", true)->color(Color{0, 0, 0, 0});
+// The input block: above everything when shown.
+void BuildInputBlock(Parts& p) {
+    GameObject* block = p.b.Backdrop("InputBlock", p.canvas);
+    p.b.AddImage(block, "", true)->color(Color{0, 0, 0, 0});
     block->SetActive(false);
-    ui->blockInput = block;
+    p.ui->blockInput = block;
+}
 
-    // --- templates (never shown themselves) ---
-    GameObject* templates = b.Node("Templates", canvas);
+// Templates, never shown themselves.
+void BuildTemplates(Parts& p) {
+    GameObject* templates = p.b.Node("Templates", p.canvas);
     templates->SetActive(false);
-    gm->birdTemplate =
-        BuildBirdTemplate(engine, templates->transform(),
-                          options.birdSkeleton ? options.birdSkeleton : PlainBirdSkeleton());
+    p.gm->birdTemplate =
+        BuildBirdTemplate(p.b.engine, templates->transform(),
+                          p.options.birdSkeleton ? p.options.birdSkeleton : PlainBirdSkeleton());
+}
+
+}  // namespace
+
+std::string StackPath(int index) {
+    return std::string(index % 2 == 0 ? paths::kBoxLeft : paths::kBoxRight) + "/Stack_" +
+           std::to_string(index);
+}
+
+// The parts in draw order: each is drawn over the ones before it.
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    engine::Engine& engine = scene.engine();
+    Builder b{engine};
+    if (options.startLevel && engine.services().prefs)
+        engine.services().prefs->SetInt(GameManager::kKeyLevel, *options.startLevel);
+
+    Parts p{.b = b, .options = options};
+    BuildCamera(b, scene);
+    BuildControllers(p, scene);
+    BuildCanvas(p, scene);
+    BuildBackground(p);
+    BuildBoard(p);
+    BuildMainPanel(p);
+    BuildSettingPanel(p);
+    BuildDevMenu(p);
+    BuildTutorial(p);
+    BuildWinPanel(p);
+    BuildWinEffect(p);
+    BuildCoinBox(p);
+    BuildCoinsFly(p);
+    BuildRatePopup(p);
+    BuildNoInternet(p);
+    BuildLoading(p);
+    BuildInputBlock(p);
+    BuildTemplates(p);
 }
 
 engine::Button* FindGameButton(engine::Engine& engine, std::string_view name) {

@@ -10,9 +10,10 @@
 
 #include "app/GameHost.h"
 #include "app/control/ControlSession.h"
-#include "tests/app/ChildProcess.h"
+#include "tests/helpers/ChildProcess.h"
 
 using nlohmann::json;
+using perch_test::ChildProcess;
 
 namespace {
 

@@ -20,12 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ScreenFit.h"
 #include "engine/render/SpriteAtlas.h"
 #include "game/art/GameArt.h"
 #include "game/art/Palette.h"
 #include "game/scenes/SpriteNames.h"
 #include "game/tools/LevelSolver.h"
-#include "tests/app/ChildProcess.h"
+#include "tests/helpers/ChildProcess.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -43,6 +44,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using perch_test::ChildProcess;
 
 struct Rgb {
     float r = 0, g = 0, b = 0;
@@ -205,9 +207,14 @@ bool TakeShot(const std::string& name, Size size, std::vector<std::string> extra
         error = "cannot start " + std::string(PERCH_APP);
         return false;
     }
-    const int code = game.Wait(180000);
-    if (code != 0) {
-        error = "the game exited with " + std::to_string(code) + " writing " + png.string();
+    const int status = game.Wait(180000);
+    if (status != 0) {
+        error =
+            (status < 0            ? std::string("the game did not end")
+             : WIFEXITED(status)   ? "the game exited with " + std::to_string(WEXITSTATUS(status))
+             : WIFSIGNALED(status) ? "the game died of signal " + std::to_string(WTERMSIG(status))
+                                   : "the game stopped with status " + std::to_string(status)) +
+            " writing " + png.string();
         return false;
     }
     if (!ReadPng(png, out.png)) {
@@ -374,10 +381,11 @@ protected:
     // A tap at the centre of a branch's bounds, in the design units --tap takes.
     std::string TapOn(const json& stack, int frame) const {
         const json& b = stack["bounds"];
-        const float x =
-            (b[0].get<float>() + b[2].get<float>()) / 2 * 1080.0f / float(GetParam().width);
-        const float y =
-            (b[1].get<float>() + b[3].get<float>()) / 2 * 1920.0f / float(GetParam().height);
+        const engine::Vec2 centre{(b[0].get<float>() + b[2].get<float>()) / 2,
+                                  (b[1].get<float>() + b[3].get<float>()) / 2};
+        const engine::Vec2 design =
+            engine::DesignScreen::FromPixels(centre, GetParam().width, GetParam().height);
+        const float x = design.x, y = design.y;
         return std::to_string(frame) + ":" + std::to_string(int(x)) + "," + std::to_string(int(y));
     }
 

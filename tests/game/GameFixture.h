@@ -1,22 +1,22 @@
-// The game as a player meets it, headless: an engine with the fake platform
-// services (seeded random, a memory store or a file store in a folder), the
-// game scene loaded, time stepped frame by frame at 1/60 s, and taps sent
-// through the event system to the middle of what the player would touch, so
-// the input block, the loading screen and pressable flags apply.
+// The game as a player meets it, headless: the headless game (app/GameHost.h:
+// the fake platform services with a seeded random, a memory store or a file
+// store in a folder, the engine and the game scene), time stepped frame by
+// frame at 1/60 s, and taps sent through the event system to the middle of
+// what the player would touch, so the input block, the loading screen and
+// pressable flags apply.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/HeadlessServices.h"
-#include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Bird.h"
@@ -43,40 +43,28 @@ public:
     // start delay, up to 1 s of random delay, the take-off and the 1.2 s flight.
     static constexpr float kLevelReady = 4.5f;
 
-    explicit GameFixture(GameFixtureOptions options = {})
-        : options_(std::move(options)), services_(options_.seed) {
-        engine::Services table = services_.services();
-        if (!options_.dataFolder.empty()) {
-            filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(
-                engine::JsonFileStoreOptions{.folder = options_.dataFolder, .log = &services_.log});
-            table.prefs = filePrefs_.get();
-        }
-        engine_ = std::make_unique<engine::Engine>(table);
-    }
-    ~GameFixture() {
-        engine_.reset();
-        if (filePrefs_) filePrefs_->Flush();
-    }
+    explicit GameFixture(GameFixtureOptions options = {}) : host_(SetupOf(options)) {}
     GameFixture(const GameFixture&) = delete;
     GameFixture& operator=(const GameFixture&) = delete;
 
-    engine::Engine& engine() { return *engine_; }
-    engine::HeadlessServices& services() { return services_; }
-    engine::IPreferenceStore& prefs() { return *engine_->services().prefs; }
-    engine::MemoryLog& log() { return services_.log; }
+    GameHost& host() { return host_; }
+    engine::Engine& engine() { return host_.engine(); }
+    engine::HeadlessServices& services() { return host_.services(); }
+    engine::IPreferenceStore& prefs() { return *engine().services().prefs; }
+    engine::MemoryLog& log() { return services().log; }
 
     // A level file of this game's own for the level index (zero-based).
     void SetLevel(int index, const std::string& json) {
-        services_.text.Set("Data/Levels/level_" + std::to_string(index + 1), json);
+        services().text.Set("Data/Levels/level_" + std::to_string(index + 1), json);
     }
-    void Load() { game::LoadGameScene(*engine_, options_.scene); }
+    void Load() { host_.LoadScene(); }
     // Loads the scene and steps until the stored level is set up and its birds have landed.
     void Start() {
         Load();
         Seconds(kLevelReady);
     }
 
-    void Frames(int n) { engine_->StepFrames(n, kFrame); }
+    void Frames(int n) { host_.StepFrames(n); }
     void Seconds(float s) { Frames(int(std::lround(s * 60.0f))); }
     // Steps until `done` holds (checked after every frame), at most `limit` seconds; the frames
     // taken.
@@ -99,9 +87,9 @@ public:
         const engine::Rect r = t.rect();
         return t.TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0});
     }
-    void TapAt(engine::Vec3 world) { engine_->eventSystem().Tap(world); }
+    void TapAt(engine::Vec3 world) { engine().eventSystem().Tap(world); }
     void Tap(const engine::Component& c) { TapAt(Centre(*c.transform())); }
-    void Tap(const std::string& path) { TapAt(Centre(*engine_->Find(path)->transform())); }
+    void Tap(const std::string& path) { TapAt(Centre(*engine().Find(path)->transform())); }
     void TapStack(int i) { Tap(*stack(i).btn); }
 
     // Bird types of a branch as its list holds them, bottom first.
@@ -124,15 +112,21 @@ public:
         return game::AnalyticsController::Instance()->events();
     }
     bool Shown(const std::string& path) {
-        engine::GameObject* o = engine_->Find(path);
+        engine::GameObject* o = engine().Find(path);
         return o && o->activeInHierarchy();
     }
 
 private:
-    GameFixtureOptions options_;
-    engine::HeadlessServices services_;
-    std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
-    std::unique_ptr<engine::Engine> engine_;
+    static GameHostSetup SetupOf(const GameFixtureOptions& options) {
+        GameHostSetup setup;
+        setup.seed = options.seed;
+        setup.dataDir = options.dataFolder.string();
+        setup.scene = options.scene;
+        setup.loadScene = false;  // Load() or Start(), once the level files are set
+        return setup;
+    }
+
+    GameHost host_;
 };
 
 // A game that starts on level index `index`, as if it had been stored.

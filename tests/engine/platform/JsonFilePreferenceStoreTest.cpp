@@ -9,8 +9,8 @@
 #include "engine/platform/MemoryLog.h"
 #include "engine/platform/PreferenceJson.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
-#include "tests/engine/platform/ChildProcess.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/helpers/ChildProcess.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 #include "engine/platform/PreferenceJson.h"
 #include "engine/platform/posix/AtomicFile.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
-#include "tests/engine/platform/ChildProcess.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/helpers/ChildProcess.h"
 
 namespace engine {
 namespace {

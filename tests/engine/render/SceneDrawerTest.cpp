@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontAtlas.h"
@@ -42,11 +43,11 @@ protected:
                      .borderRight = 10,
                      .borderTop = 10});
         atlas = builder.Build(256);
-        engine.SetScreenSize(1080, 1920);
+        engine.SetScreenSize(engine::DesignScreen::kWidth, engine::DesignScreen::kHeight);
         engine.LoadScene("Test", [&](engine::Scene& scene) {
             canvas = engine.CreateObject("Canvas", scene);
             canvas->AddComponent<engine::Canvas>();
-            canvas->transform()->sizeDelta({1080, 1920});
+            canvas->transform()->sizeDelta(engine::DesignScreen::kSize);
             canvas->transform()->localScale({0.01f, 0.01f, 1});
         });
     }

@@ -1,6 +1,7 @@
 // The tweening library on its own: values over time, curves, delays, loops,
 // callbacks that change tweens from inside a step, kill, pause and play, time
 // scales, finished handles, destroyed targets and the engine hook-up.
+#include "engine/core/ScreenFit.h"
 #include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
@@ -423,7 +424,7 @@ TEST_F(TweenManagerTest, PunchesAndJumps) {
 
 TEST_F(TweenManagerTest, PropertyTweensReachTheirTargets) {
     GameObject* canvas = engine.CreateObject("canvas");
-    canvas->transform()->sizeDelta({1080, 1920});
+    canvas->transform()->sizeDelta(engine::DesignScreen::kSize);
     Transform* rect = engine.CreateObject("rect", canvas->transform())->transform();
     auto* image = rect->gameObject()->AddComponent<Image>();
     Transform* node = Node();

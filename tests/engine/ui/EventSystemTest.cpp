@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         canvas = engine.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
-        canvas->transform()->sizeDelta({1080, 1920});
+        canvas->transform()->sizeDelta(engine::DesignScreen::kSize);
     }
     Button* MakeButton(const std::string& name, Vec3 at, Vec2 size, int* clicks) {
         GameObject* go = engine.CreateObject(name, canvas->transform());

@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/HeadlessServices.h"
 #include "engine/skeleton/SkeletonGraphic.h"
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(MotionPresetsTest, PlainPresetsAnimateTheirPropertyAndFileAsTweeners) {
     GameObject* canvas = Object("canvas");
-    canvas->transform()->sizeDelta({1080, 1920});
+    canvas->transform()->sizeDelta(engine::DesignScreen::kSize);
     struct Case {
         const char* name;
         std::function<Tween(TweenControl&, Transform*, TweenControl::Callback)> start;

@@ -1,3 +1,4 @@
+#include "engine/core/ScreenFit.h"
 #include "game/anim/SpringButton.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
         engine.LoadScene("Game", [&](engine::Scene& scene) {
             auto* canvas = engine.CreateObject("Canvas", scene);
             canvas->AddComponent<engine::Canvas>();
-            canvas->transform()->sizeDelta({1080, 1920});
+            canvas->transform()->sizeDelta(engine::DesignScreen::kSize);
             node = engine.CreateObject("Play", canvas->transform());
             node->transform()->sizeDelta({200, 200});
             node->AddComponent<engine::Image>();

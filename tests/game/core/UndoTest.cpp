@@ -152,9 +152,8 @@ TEST_F(UndoTest, UndoOfARunReturnsEveryBirdToItsPerch) {
     EXPECT_EQ(gm.numUndo(), 4);
     EXPECT_TRUE(gm.history.empty());
     EXPECT_TRUE(game.Types(2).empty());
-    // Back in record order: the former top first.
-    EXPECT_EQ(game.stack(0).lstCurBird,
-              (std::vector<game::Bird*>{before[0], before[3], before[2], before[1]}));
+    // Back in the order of the perches, so that the list's top bird is the top perch's.
+    EXPECT_EQ(game.stack(0).lstCurBird, before);
     game.Seconds(2);
     for (size_t k = 0; k < 4; ++k)
         EXPECT_EQ(before[k]->transform()->parent(), game.stack(0).LstSlot()[k]) << k;
