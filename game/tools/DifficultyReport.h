@@ -14,7 +14,7 @@
 namespace game {
 
 struct DifficultyReport {
-    static constexpr int kWidth = 1800, kHeight = 1100;
+    static constexpr int kWidth = 1800, kHeight = 1200;
     // Levels the running average spans.
     static constexpr int kAverageSpan = 10;
 

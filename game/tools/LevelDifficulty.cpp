@@ -29,8 +29,12 @@ void UsefulMoves(const LevelBoard& board, std::vector<LevelMove>& moves) {
 
 LevelDifficulty LevelDifficulty::Measure(const LevelData& level, PlayRules rules,
                                          std::uint64_t seed, const DifficultyOptions& options) {
+    return Measure(LevelBoard(level, rules), seed, options);
+}
+
+LevelDifficulty LevelDifficulty::Measure(const LevelBoard& start, std::uint64_t seed,
+                                         const DifficultyOptions& options) {
     LevelDifficulty d;
-    const LevelBoard start(level, rules);
     const SolveResult solution = LevelSolver::Solve(start);
     d.status = solution.status;
     d.solverError = solution.error;
@@ -43,7 +47,7 @@ LevelDifficulty LevelDifficulty::Measure(const LevelData& level, PlayRules rules
     UsefulMoves(start, moves);
     SolveOptions firstMove;
     firstMove.maxStates = options.firstMoveStates;
-    for (const LevelMove move : moves) {
+    for (const LevelMove move : options.firstMoveStates > 0 ? moves : std::vector<LevelMove>{}) {
         LevelBoard next = start;
         next.Move(move);
         ++d.firstMoves;

@@ -23,7 +23,8 @@ namespace game {
 struct DifficultyOptions {
     int randomGames = 100;
     int movesPerGame = 300;  // a random game still going after this many moves is not won
-    // States the solver may keep for each first move's board.
+    // States the solver may keep for each first move's board; 0 leaves the
+    // first moves unmeasured (the quick check of the suite).
     std::size_t firstMoveStates = 20000;
 };
 
@@ -44,6 +45,9 @@ struct LevelDifficulty {
 
     // Measures a level under its rules; the random games are seeded by `seed`.
     static LevelDifficulty Measure(const LevelData& level, PlayRules rules, std::uint64_t seed,
+                                   const DifficultyOptions& options = {});
+    // The same for any board, a board in play included.
+    static LevelDifficulty Measure(const LevelBoard& start, std::uint64_t seed,
                                    const DifficultyOptions& options = {});
 };
 
