@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SceneDrawer.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -65,28 +63,6 @@ bool Drawn(const engine::GameObject* o) {
     return o && o->activeInHierarchy() && !o->destroying();
 }
 
-// Every object drawn, in drawing order: canvases by sorting order, each
-// tree depth first in sibling order, skipping inactive subtrees.
-void Walk(engine::GameObject& o, const std::function<void(engine::GameObject&)>& fn) {
-    if (!o.activeSelf() || o.destroying()) return;
-    fn(o);
-    for (int i = 0; i < o.childCount(); ++i) Walk(*o.child(i), fn);
-}
-
-void ForEachDrawn(engine::Engine& engine, const std::function<void(engine::GameObject&)>& fn) {
-    std::vector<std::pair<int, engine::GameObject*>> canvases;
-    auto addRoots = [&](const engine::Scene& s) {
-        for (int i = 0; i < s.rootCount(); ++i)
-            if (const auto* c = s.root(i)->GetComponent<engine::Canvas>())
-                canvases.emplace_back(c->sortingOrder, s.root(i));
-    };
-    for (const auto& s : engine.scenes()) addRoots(*s);
-    addRoots(engine.persistentScene());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [order, root] : canvases) Walk(*root, fn);
-}
-
 bool InFlight(game::Bird* bird) {
     game::TweenControl* tc = game::TweenControl::GetInstance();
     if (!tc) return false;
@@ -120,7 +96,7 @@ json Birds(engine::Engine& engine, const Pixels& px) {
     };
     std::vector<Shown> birds;
     std::vector<Drawing> drawings;  // every graphic, in drawing order
-    ForEachDrawn(engine, [&](engine::GameObject& o) {
+    engine::ForEachInDrawOrder(engine, [&](engine::GameObject& o) {
         auto* bird = o.GetComponent<game::Bird>();
         // A bird covers what lies under its body; its outline reaches little further.
         for (const auto& c : o.components()) {
@@ -166,7 +142,7 @@ json Labels(engine::Engine& engine, const Pixels& px, const engine::SceneDrawer&
     };
     std::vector<Shown> labels;
     std::vector<Drawing> drawings;
-    ForEachDrawn(engine, [&](engine::GameObject& o) {
+    engine::ForEachInDrawOrder(engine, [&](engine::GameObject& o) {
         auto* text = o.GetComponent<engine::Text>();
         if (text && text->enabled() && !text->text().empty() && text->color().a > 0)
             labels.push_back({&o, drawings.size()});

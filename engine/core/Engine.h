@@ -56,6 +56,7 @@ public:
     void UnloadScene(Scene& scene);
     Scene& activeScene();
     Scene& persistentScene() { return *persistent_; }
+    const Scene& persistentScene() const { return *persistent_; }
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     // Finds an object by path in the loaded scenes (the kept scene last).
     GameObject* Find(std::string_view path) const;

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/SkeletonGraphic.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -76,23 +76,14 @@ void SceneDrawer::Build(Engine& engine, DrawList& out) {
     out.Clear();
     out.view = ViewOf(engine);
     out_ = &out;
-    std::vector<std::pair<int, GameObject*>> canvases;
-    auto addRoots = [&](const Scene& s) {
-        for (int i = 0; i < s.rootCount(); ++i)
-            if (const Canvas* c = s.root(i)->GetComponent<Canvas>())
-                canvases.emplace_back(c->sortingOrder, s.root(i));
-    };
-    for (const auto& s : engine.scenes()) addRoots(*s);
-    addRoots(engine.persistentScene());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [order, root] : canvases) Visit(*root, Affine{}, Clip{});
+    WalkDrawOrder(engine, Node{},
+                  [this](GameObject& object, const Node& parent) { return Visit(object, parent); });
     out_ = nullptr;
 }
 
-void SceneDrawer::Visit(GameObject& object, const Affine& parentWorld, Clip clip) {
-    if (!object.activeSelf() || object.destroying()) return;
-    const Affine world = parentWorld * object.transform()->localMatrix();
+SceneDrawer::Node SceneDrawer::Visit(GameObject& object, const Node& parent) {
+    const Affine world = parent.world * object.transform()->localMatrix();
+    Clip clip = parent.clip;
     const ScrollRect* scroll = nullptr;
     for (const auto& c : object.components()) {
         Component* comp = c.get();
@@ -118,7 +109,7 @@ void SceneDrawer::Visit(GameObject& object, const Affine& parentWorld, Clip clip
             clip.on = true;
         }
     }
-    for (int i = 0; i < object.childCount(); ++i) Visit(*object.child(i), world, clip);
+    return {world, clip};
 }
 
 void SceneDrawer::Quad(int frame, const Affine& world, Rect r, float u0, float v0, float u1,

@@ -1,5 +1,5 @@
-// Builds a frame's draw list from the scene: every canvas in sorting order,
-// each tree depth first in sibling order (the order the event system hits),
+// Builds a frame's draw list from the scene in drawing order
+// (engine/ui/DrawOrder.h: the order the event system hits),
 // drawing images, labels and skeleton views through their world transforms.
 // The view is the camera's: its centre and the world units its field of
 // view shows on this screen. Knows no graphics API.
@@ -46,7 +46,13 @@ private:
         bool on = false;
         Rect rect;
     };
-    void Visit(GameObject& object, const Affine& parentWorld, Clip clip);
+    // What a node hands its children: its world matrix and the clip it draws under.
+    struct Node {
+        Affine world;
+        Clip clip;
+    };
+    // Draws one node's graphics (its children follow in drawing order).
+    Node Visit(GameObject& object, const Node& parent);
     void DrawImage(const Image& image, const Affine& world, const Clip& clip);
     bool LayoutText(const Text& text, std::vector<TextLine>& lines, float& fs) const;
     void DrawText(const Text& text, const Affine& world, const Clip& clip);

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -36,28 +36,10 @@ void Send(GameObject* target, Fn&& fn) {
 
 }  // namespace
 
-void EventSystem::ForEachInDrawOrder(const std::function<void(GameObject&)>& fn) const {
-    std::vector<std::pair<int, GameObject*>> canvases;
-    auto addRoots = [&](const Scene& s) {
-        for (int i = 0; i < s.rootCount(); ++i)
-            if (const Canvas* c = s.root(i)->GetComponent<Canvas>())
-                canvases.emplace_back(c->sortingOrder, s.root(i));
-    };
-    for (const auto& s : engine_.scenes()) addRoots(*s);
-    addRoots(const_cast<Engine&>(engine_).persistentScene());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeSelf() || o.destroying()) return;
-        fn(o);
-        for (int i = 0; i < o.childCount(); ++i) visit(*o.child(i));
-    };
-    for (auto& [order, root] : canvases) visit(*root);
-}
-
 Graphic* EventSystem::Raycast(Vec3 world) const {
+    // Every target in drawing order: the last one under the point is on top.
     Graphic* top = nullptr;
-    ForEachInDrawOrder([&](GameObject& o) {
+    ForEachInDrawOrder(engine_, [&](GameObject& o) {
         for (const auto& c : o.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled() || !g->raycastTarget()) continue;

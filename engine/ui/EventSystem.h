@@ -4,7 +4,6 @@
 // the object hit up through its parents. One pointer at a time.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -21,10 +20,8 @@ class EventSystem {
 public:
     explicit EventSystem(Engine& engine) : engine_(engine) {}
 
-    // Every object under a canvas, canvases in sorting order, each tree depth
-    // first in sibling order: the order things are drawn.
-    void ForEachInDrawOrder(const std::function<void(GameObject&)>& fn) const;
-    // The topmost active raycast target under a world point, or nullptr.
+    // The topmost active raycast target under a world point (the last one in
+    // drawing order, engine/ui/DrawOrder.h), or nullptr.
     Graphic* Raycast(Vec3 world) const;
 
     // A finger lifts after release, so the pointer leaves what it was over;

@@ -51,6 +51,9 @@ public:
     // a + b held at the ends of the int range (both are int values): an edited or damaged store
     // can hold any int, and the balance and the undo stock never wrap around.
     static int AddClamped(long long a, long long b);
+    // The level number the player sees for a level index (index + 1), without overflow for
+    // any int a store can hold.
+    static long long LevelNumber(int index) { return (long long)index + 1; }
 
     void Awake() override;
     void Start() override;

@@ -1,7 +1,9 @@
 #include "game/core/LevelData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,23 @@ bool ReadInteger(const Json& value, std::int64_t& out) {
         return true;
     }
     return false;
+}
+
+// A whole number beyond 64 bits: the JSON reader keeps one beyond the unsigned range as a
+// float, so it is told apart from a fraction by its value.
+bool WholeOutOfRange(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() > std::uint64_t(INT64_MAX);
+    if (!value.is_number_float()) return false;
+    const double d = value.get<double>();
+    return std::isfinite(d) && d == std::floor(d) && std::fabs(d) >= 9223372036854775808.0;
+}
+
+// Such a number as a designer would read it: exact when it is held exactly, else in six digits.
+std::string NumberText(const Json& value) {
+    if (!value.is_number_float()) return value.dump();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value.get<double>());
+    return text;
 }
 
 std::string KindOf(const Json& value) {
@@ -111,7 +130,14 @@ LevelParseResult LevelData::Parse(std::string_view text, int maxBranches, int sk
     }
     std::int64_t numStack = 0;
     if (!ReadInteger(*stackIt, numStack)) {
-        result.error = "\"numStack\" is " + KindOf(*stackIt) + ", not an integer";
+        if (WholeOutOfRange(*stackIt))
+            result.error =
+                "numStack " + NumberText(*stackIt) + " is out of range: " +
+                (stackIt->get<double>() > 0
+                     ? "more than the " + std::to_string(maxBranches) + " branches of the board"
+                     : "below " + std::to_string(LevelData::kMinBranches));
+        else
+            result.error = "\"numStack\" is " + KindOf(*stackIt) + ", not an integer";
         return result;
     }
 
@@ -136,6 +162,11 @@ LevelParseResult LevelData::Parse(std::string_view text, int maxBranches, int sk
     for (size_t i = 0; i < readCount; ++i) {
         const Json& entry = (*birdsIt)[i];
         std::int64_t type = 0;
+        if (WholeOutOfRange(entry)) {
+            result.error = "bird " + std::to_string(i) + " has the type " + NumberText(entry) +
+                           ", far outside the types that have a skin";
+            return result;
+        }
         if (!ReadInteger(entry, type)) {
             result.error = "\"birdType\" entry " + std::to_string(i) + " is " + KindOf(entry) +
                            ", not an integer";

@@ -9,11 +9,12 @@ int AnalyticsController::Level() const {
 }
 
 void AnalyticsController::LogStartLevel() {
-    LogEvent("start_level" + std::to_string(Level() + 1));
+    LogEvent("start_level" + std::to_string(GameManager::LevelNumber(Level())));
 }
 
 void AnalyticsController::LogEndLevel(bool win) {
-    LogEvent((win ? "win_level" : "fail_level") + std::to_string(Level() + 1));
+    LogEvent((win ? "win_level" : "fail_level") +
+             std::to_string(GameManager::LevelNumber(Level())));
 }
 
 void AnalyticsController::LogNextLevel() {
@@ -21,15 +22,15 @@ void AnalyticsController::LogNextLevel() {
 }
 
 void AnalyticsController::LogClickSkip() {
-    LogEvent("skip_level" + std::to_string(Level() + 1));
+    LogEvent("skip_level" + std::to_string(GameManager::LevelNumber(Level())));
 }
 
 void AnalyticsController::LogClickHint() {
-    LogEvent("hint_level" + std::to_string(Level() + 1));
+    LogEvent("hint_level" + std::to_string(GameManager::LevelNumber(Level())));
 }
 
 void AnalyticsController::LogClickReset() {
-    LogEvent("reset_level" + std::to_string(Level() + 1) + "on_click_reset");
+    LogEvent("reset_level" + std::to_string(GameManager::LevelNumber(Level())) + "on_click_reset");
 }
 
 void AnalyticsController::LogEvent(const std::string& eventName) {

@@ -29,8 +29,8 @@ void UIController::BlockInput(bool value) {
 
 void UIController::ShowMain() {
     if (level)
-        level->text("LEVEL " +
-                    std::to_string(Singleton<GameManager>::Instance()->indexLevel() + 1));
+        level->text("LEVEL " + std::to_string(GameManager::LevelNumber(
+                                   Singleton<GameManager>::Instance()->indexLevel())));
     Show(boxCoin, false);
     Show(settingPanelOb, false);
     Show(winPanelOb, false);

@@ -1,9 +1,13 @@
 // Random draws from a caller's list that do not repeat an item before the
-// others have had their turn. The picker remembers each list it is handed,
-// by the list's address, with a snapshot of its items as they were on the
-// first draw: hand the same list again on every draw. A list must live as
-// long as the picker may see it (a member of a controller), or be forgotten
-// with Remove before it goes.
+// others have had their turn. The picker remembers each list it is handed, by
+// the list's own identity, with a snapshot of its items as they were on the
+// first draw: hand the same list again on every draw.
+//
+// A list the picker is to remember is a RandomList: a list of items that
+// carries an identity of its own, given when it is made and never given to
+// another list. So a list made anew (a scene loaded again, a playlist built
+// again) starts a draw state of its own even where an old list's memory lived,
+// and the state goes when its list goes.
 //
 // Two families of draws, each with its own state per list:
 //  - use counts (GetRandom): every item once, in random order, then again;
@@ -14,14 +18,62 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/util/Debug.h"
 #include "game/util/GameServices.h"
 
 namespace game {
+
+template <class T>
+class RandomSingleObject;
+
+// A list of items with an identity of its own for the picker. A copy, or a list
+// given new contents by assignment, is another list; a moved list keeps its
+// identity and draw state. Items added or removed in place are not seen by the
+// picker until the list is forgotten (see RandomSingleObject).
+template <class T>
+class RandomList : public std::vector<T> {
+public:
+    RandomList() : id_(NextId()) {}
+    RandomList(std::initializer_list<T> items) : std::vector<T>(items), id_(NextId()) {}
+    explicit RandomList(std::vector<T> items) : std::vector<T>(std::move(items)), id_(NextId()) {}
+    RandomList(const RandomList& other) : std::vector<T>(other), id_(NextId()) {}
+    RandomList(RandomList&& other) noexcept
+        : std::vector<T>(std::move(other)), id_(std::exchange(other.id_, NextId())) {}
+    RandomList& operator=(const RandomList& other) {
+        if (this != &other) {
+            Forget();
+            std::vector<T>::operator=(other);
+            id_ = NextId();
+        }
+        return *this;
+    }
+    RandomList& operator=(RandomList&& other) noexcept {
+        if (this != &other) {
+            Forget();
+            std::vector<T>::operator=(std::move(other));
+            id_ = std::exchange(other.id_, NextId());
+        }
+        return *this;
+    }
+    ~RandomList() { Forget(); }
+
+    std::uint64_t id() const { return id_; }
+
+private:
+    static std::uint64_t NextId() {
+        static std::uint64_t next = 0;
+        return ++next;
+    }
+    void Forget();
+
+    std::uint64_t id_;
+};
 
 template <class T>
 class RandomSingleObject {
@@ -35,7 +87,7 @@ public:
     };
 
     // --- use-count draws ---
-    static T GetRandom(const std::vector<T>& listInput) {
+    static T GetRandom(const RandomList<T>& listInput) {
         Slot& slot = ConvertListToListObject(listInput);
         if (!slot.records) {
             slot.records.emplace();
@@ -45,7 +97,7 @@ public:
     }
 
     // One of the least drawn items, chosen uniformly.
-    static T GetRandomRemainOnDic(const std::vector<T>& listInput) {
+    static T GetRandomRemainOnDic(const RandomList<T>& listInput) {
         Slot* slot = Find(listInput);
         if (!slot || !slot->records) return GetRandom(listInput);
         std::vector<ObjRandomStatus>& records = *slot->records;
@@ -63,21 +115,21 @@ public:
         return chosen.obj;
     }
 
-    static void ManuaRefesh(const std::vector<T>& listInput) {
+    static void ManuaRefesh(const RandomList<T>& listInput) {
         Slot* slot = Find(listInput);
         if (!slot || !slot->records) return;
         for (ObjRandomStatus& record : *slot->records) record.used = false;
     }
 
     // --- pool draws ---
-    static T GetRandomSingle(const std::vector<T>& listObject) {
+    static T GetRandomSingle(const RandomList<T>& listObject) {
         return GetRandomObject(ConvertListToListObject(listObject));
     }
 
     // `count` items with as few repeats as possible; the pool carries over
     // to the next call. Asking for more items than the list has distinct
     // items stops early, with an error line.
-    static std::vector<T> GetRandomList(int count, const std::vector<T>& lisInput) {
+    static std::vector<T> GetRandomList(int count, const RandomList<T>& lisInput) {
         std::vector<T> result;
         bool exclude = false;
         for (int i = 0; i < count; ++i) {
@@ -107,7 +159,7 @@ public:
         return item ? std::move(*item) : Nothing("GetRandomException");
     }
 
-    static void RemoveInTemp(const std::vector<T>& ListObj, const T& obj) {
+    static void RemoveInTemp(const RandomList<T>& ListObj, const T& obj) {
         Slot* slot = Find(ListObj);
         if (!slot) {
             Debug::Log("khong co list nay trong danh sach quan ly");
@@ -116,35 +168,35 @@ public:
         if (slot->pool) RemoveFirst(*slot->pool, obj);
     }
 
-    static bool CheckIsLastObjInPool(const std::vector<T>& listObject) {
+    static bool CheckIsLastObjInPool(const RandomList<T>& listObject) {
         const Slot* slot = Find(listObject);
         return slot && slot->pool && slot->pool->empty();
     }
 
-    static void AddObjectToTempList(const T& Object, const std::vector<T>& listObject) {
+    static void AddObjectToTempList(const T& Object, const RandomList<T>& listObject) {
         AddObjectToTemp(ConvertListToListObject(listObject), Object);
     }
 
-    static void ManualReFill(const std::vector<T>& listObject) {
+    static void ManualReFill(const RandomList<T>& listObject) {
         Slot* slot = Find(listObject);
         if (slot && slot->pool) *slot->pool = slot->snapshot;
     }
 
     // --- housekeeping ---
     // Forgets a list that has a draw state; a list seen without one stays.
-    static void Remove(const std::vector<T>& listObject) {
-        auto it = Table().find(&listObject);
+    static void Remove(const RandomList<T>& listObject) {
+        auto it = Table().find(listObject.id());
         if (it != Table().end() && (it->second.records || it->second.pool)) Table().erase(it);
     }
     static void FreeDictionary() { Table().clear(); }
 
     // --- for tests and the control protocol ---
-    static bool Knows(const std::vector<T>& list) { return Find(list) != nullptr; }
-    static const std::vector<ObjRandomStatus>* Records(const std::vector<T>& list) {
+    static bool Knows(const RandomList<T>& list) { return Find(list) != nullptr; }
+    static const std::vector<ObjRandomStatus>* Records(const RandomList<T>& list) {
         const Slot* slot = Find(list);
         return slot && slot->records ? &*slot->records : nullptr;
     }
-    static const std::vector<T>* Pool(const std::vector<T>& list) {
+    static const std::vector<T>* Pool(const RandomList<T>& list) {
         const Slot* slot = Find(list);
         return slot && slot->pool ? &*slot->pool : nullptr;
     }
@@ -156,20 +208,25 @@ private:
         std::optional<std::vector<T>> pool;
     };
 
-    static std::map<const std::vector<T>*, Slot>& Table() {
-        static std::map<const std::vector<T>*, Slot> table;
-        return table;
-    }
+    friend class RandomList<T>;
 
-    static Slot* Find(const std::vector<T>& list) {
-        auto it = Table().find(&list);
+    // Kept for the whole run (never destroyed), so a list that outlives the
+    // other statics can still forget itself.
+    static std::map<std::uint64_t, Slot>& Table() {
+        static auto* table = new std::map<std::uint64_t, Slot>;
+        return *table;
+    }
+    static void Forget(std::uint64_t id) { Table().erase(id); }
+
+    static Slot* Find(const RandomList<T>& list) {
+        auto it = Table().find(list.id());
         return it == Table().end() ? nullptr : &it->second;
     }
 
-    static Slot& ConvertListToListObject(const std::vector<T>& listSource) {
+    static Slot& ConvertListToListObject(const RandomList<T>& listSource) {
         if (Slot* slot = Find(listSource)) return *slot;
         return Table()
-            .emplace(&listSource, Slot{listSource, std::nullopt, std::nullopt})
+            .emplace(listSource.id(), Slot{listSource, std::nullopt, std::nullopt})
             .first->second;
     }
 
@@ -228,5 +285,10 @@ private:
         return T{};
     }
 };
+
+template <class T>
+void RandomList<T>::Forget() {
+    RandomSingleObject<T>::Forget(id_);
+}
 
 }  // namespace game

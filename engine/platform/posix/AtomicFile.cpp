@@ -4,57 +4,101 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <string>
 
 namespace engine {
 
 namespace {
 
-std::string Failure(const char* what, const std::filesystem::path& path) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+std::string Failure(const char* what, const std::filesystem::path& path, int error) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
 }
 
-// Writes `text` to a fresh `file` and syncs it. Empty on success.
-std::string WriteSynced(const std::filesystem::path& file, std::string_view text) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Failure("cannot create", file);
+}  // namespace
+
+FileRead ReadBoundedFile(IFileLayer& files, const std::filesystem::path& file, std::size_t cap) {
+    FileRead out;
+    // Non-blocking, so that a FIFO in the file's place cannot stall the start.
+    const int fd = files.Open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    if (fd < 0) {
+        const int error = errno;
+        out.status = error == ENOENT ? ReadStatus::Missing : ReadStatus::IoError;
+        out.error = Failure("cannot open", file, error);
+        return out;
+    }
+    struct stat info {};
+    if (files.Fstat(fd, info) != 0) {
+        out.status = ReadStatus::IoError;
+        out.error = Failure("cannot examine", file, errno);
+        files.Close(fd);
+        return out;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        out.status = ReadStatus::NotRegular;
+        out.error = file.string() + " is not a regular file";
+        files.Close(fd);
+        return out;
+    }
+    if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > cap) {
+        out.status = ReadStatus::TooLarge;
+        out.error = file.string() + " is larger than " + std::to_string(cap) + " bytes";
+        files.Close(fd);
+        return out;
+    }
+    char buffer[8192];
+    for (;;) {
+        const std::size_t room = std::min(sizeof buffer, cap + 1 - out.text.size());
+        const ssize_t n = files.Read(fd, buffer, room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.status = ReadStatus::IoError;
+            out.error = Failure("cannot read", file, errno);
+            out.text.clear();
+            files.Close(fd);
+            return out;
+        }
+        if (n == 0) break;
+        out.text.append(buffer, static_cast<std::size_t>(n));
+        if (out.text.size() > cap) {  // it grew while being read
+            out.status = ReadStatus::TooLarge;
+            out.error = file.string() + " is larger than " + std::to_string(cap) + " bytes";
+            out.text.clear();
+            files.Close(fd);
+            return out;
+        }
+    }
+    files.Close(fd);
+    out.status = ReadStatus::Ok;
+    return out;
+}
+
+std::string WriteSynced(IFileLayer& files, const std::filesystem::path& file,
+                        std::string_view text) {
+    const int fd = files.Open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return Failure("cannot create", file, errno);
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t n = files.Write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            std::string error = Failure("cannot write", file);
-            ::close(fd);
+            std::string error = Failure("cannot write", file, n < 0 ? errno : ENOSPC);
+            files.Close(fd);
             return error;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        std::string error = Failure("cannot sync", file);
-        ::close(fd);
+    if (files.Fsync(fd) != 0) {
+        std::string error = Failure("cannot sync", file, errno);
+        files.Close(fd);
         return error;
     }
-    if (::close(fd) != 0) return Failure("cannot close", file);
+    if (files.Close(fd) != 0) return Failure("cannot close", file, errno);
     return {};
 }
 
-std::string SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Failure("cannot open folder", folder);
-    const int rc = ::fsync(fd);
-    // Some file systems cannot sync a folder; the rename is then as safe as
-    // that file system allows.
-    const bool ok = rc == 0 || errno == EINVAL || errno == EROFS;
-    std::string error = ok ? std::string() : Failure("cannot sync folder", folder);
-    ::close(fd);
-    return error;
-}
-
-// Each process writes its own temporary files, so two copies of the game
-// sharing a data folder never rename each other's half-written file.
 std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
     std::filesystem::path out = file;
     out += kTemporaryMark;
@@ -62,83 +106,26 @@ std::filesystem::path TemporaryFor(const std::filesystem::path& file) {
     return out;
 }
 
-// Makes `backup` hold what `target` holds now, atomically.
-std::string KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup) {
-    const std::filesystem::path staging = TemporaryFor(backup);
-    ::unlink(staging.c_str());
-    if (::link(target.c_str(), staging.c_str()) != 0) {
-        if (errno == ENOENT) return {};  // nothing to keep yet
-        std::string text, error;
-        if (!ReadWholeFile(target, text, error)) return error;
-        if (std::string failed = WriteSynced(staging, text); !failed.empty()) return failed;
-    }
-    if (::rename(staging.c_str(), backup.c_str()) != 0) return Failure("cannot rename", staging);
-    return {};
-}
-
-}  // namespace
-
-bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = Failure("cannot open", file);
-        return false;
-    }
-    text.clear();
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = Failure("cannot read", file);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
-std::string ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text,
-                                  const std::filesystem::path& backup) {
-    const std::filesystem::path temp = TemporaryFor(target);
-    if (std::string failed = WriteSynced(temp, text); !failed.empty()) {
-        ::unlink(temp.c_str());
-        return failed;
-    }
-    if (!backup.empty()) {
-        if (std::string failed = KeepBackup(target, backup); !failed.empty()) {
-            ::unlink(temp.c_str());
-            return "backup failed: " + failed;
-        }
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        std::string error = Failure("cannot rename", temp);
-        ::unlink(temp.c_str());
-        return error;
-    }
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    return SyncFolder(folder);
-}
-
-void RemoveStaleTemporaries(const std::filesystem::path& folder) {
-    std::error_code ec;
-    for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = item.path().filename().string();
+std::vector<std::string> RemoveStaleTemporaries(IFileLayer& files,
+                                                const std::filesystem::path& folder,
+                                                const std::vector<std::string>& ownFiles) {
+    std::vector<std::string> removed;
+    for (const std::string& name : files.List(folder)) {
         const std::size_t mark = name.rfind(kTemporaryMark);
         if (mark == std::string::npos) continue;
+        if (std::find(ownFiles.begin(), ownFiles.end(), name.substr(0, mark)) == ownFiles.end()) {
+            continue;  // another program's file
+        }
         const char* digits = name.c_str() + mark + std::strlen(kTemporaryMark);
         const char* end = name.c_str() + name.size();
         long pid = 0;
         const auto parsed = std::from_chars(digits, end, pid);
         if (parsed.ec != std::errc() || parsed.ptr != end || pid <= 0) continue;
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            ::unlink(item.path().c_str());
+            if (files.Unlink(folder / name) == 0) removed.push_back(name);
         }
     }
+    return removed;
 }
 
 }  // namespace engine

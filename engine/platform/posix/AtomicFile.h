@@ -1,29 +1,55 @@
-// Crash-safe file replacement on POSIX: the new contents go to a temporary
-// file that is synced before it is renamed over the old one, and the folder
-// is synced after. Whatever moment the process dies at, the file holds either
-// the old or the new contents, never a mix.
+// File steps of a crash-safe store on POSIX, made through an IFileLayer: a
+// bounded read of a regular file, a synced write of a fresh file, and the
+// clean-up of the temporary files that killed writers left behind.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/platform/posix/FileLayer.h"
 
 namespace engine {
 
-// Replaces `target` with `text`. When `backup` is given and `target` exists,
-// the old `target` becomes `backup` first (a hard link, or a synced copy
-// where links are not allowed). Empty on success, else what failed.
-std::string ReplaceFileAtomically(const std::filesystem::path& target, std::string_view text,
-                                  const std::filesystem::path& backup = {});
+enum class ReadStatus {
+    Ok,
+    Missing,     // no such file
+    IoError,     // the file is there but cannot be read now (retry later)
+    NotRegular,  // a folder, a FIFO, a device...: not a file of ours
+    TooLarge,    // larger than the cap
+};
+
+struct FileRead {
+    ReadStatus status = ReadStatus::Missing;
+    std::string text;
+    std::string error;  // what failed, for the log; empty when Ok
+};
+
+// Reads `file` when it is a regular file of at most `cap` bytes. Never
+// blocks on a FIFO and never reads more than cap + 1 bytes.
+FileRead ReadBoundedFile(IFileLayer& files, const std::filesystem::path& file, std::size_t cap);
+
+// Creates (or truncates) `file`, writes `text` and syncs it. Empty on
+// success, else what failed.
+std::string WriteSynced(IFileLayer& files, const std::filesystem::path& file,
+                        std::string_view text);
 
 // What marks a temporary file: "<file>.tmp-<pid>".
 inline constexpr const char* kTemporaryMark = ".tmp-";
 
-// Removes the temporary files that processes which no longer run (killed
-// mid-write) left in `folder`.
-void RemoveStaleTemporaries(const std::filesystem::path& folder);
+// This process's temporary file for `file`. Each process writes its own, so
+// two copies of the game sharing a data folder never rename each other's
+// half-written file.
+std::filesystem::path TemporaryFor(const std::filesystem::path& file);
 
-// Reads a whole file; false (with `error`) when it cannot be read.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error);
+// Removes from `folder` the temporary files of `ownFiles` (names of files in
+// that folder) that processes which no longer run (killed mid-write) left
+// behind. Any other file, whatever its name, is left alone. Returns the
+// names removed.
+std::vector<std::string> RemoveStaleTemporaries(IFileLayer& files,
+                                                const std::filesystem::path& folder,
+                                                const std::vector<std::string>& ownFiles);
 
 }  // namespace engine

@@ -1,16 +1,25 @@
 // The desktop preference store: one JSON file (prefs.json) in the data
-// folder, with prefs.json.bak holding the copy before the last write.
+// folder, with two older good copies: prefs.json.bak (the store before the
+// last write) and prefs.json.bak2 (the one before that). Every copy carries
+// a checksum (see PreferenceJson.h).
 //
 // Setting a value only changes the table in memory and wakes the writer
-// thread; the writer serialises, writes a temporary file, syncs it and
-// renames it over the store, so a frame never waits for the disk and a
-// killed process never leaves a half-written store. Changes reach the disk
-// within writeDelay (a burst of changes is written once), at once after
-// Save(), and before the store is destroyed.
+// thread; the writer serialises, writes a temporary file, syncs it, reads it
+// back, turns the current store into the backup and renames the new file
+// over the store, then syncs the folder; a frame never waits for the disk and
+// a killed process (or a power cut) leaves the old or the new store. Changes
+// reach the disk within writeDelay (a burst of changes is written once), at
+// once after Save(), and before the store is destroyed. A save that fails
+// keeps its changes and is tried again after retryDelay, doubling up to
+// maxRetryDelay, at every Flush and once more when the store is destroyed.
 //
-// A store file that cannot be read is kept as prefs.json.corrupt-<time>,
-// named in an error line, and the store starts from the backup when that
-// reads, else empty.
+// At start the newest good copy is used. A copy that is damaged (it does not
+// parse, its checksum does not match, it is no regular file or too large) is
+// named in an error line; the damaged store file is kept as
+// prefs.json.corrupt-<time>. A copy that cannot be read now (an I/O error) is
+// tried again a few times and never taken for damage: it stays where it is
+// and is not replaced while it cannot be read. A good copy is only ever
+// replaced by a newer good copy.
 #pragma once
 
 #include <chrono>
@@ -22,6 +31,8 @@
 
 #include "engine/platform/ILog.h"
 #include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/PreferenceJson.h"
+#include "engine/platform/posix/FileLayer.h"
 
 namespace engine {
 
@@ -30,6 +41,14 @@ struct JsonFileStoreOptions {
     std::string fileName = "prefs.json";
     ILog* log = nullptr;
     std::chrono::milliseconds writeDelay{100};
+    IFileLayer* files = nullptr;  // the real file system when null
+    // A copy larger than this is not read (the game's store is a few KB).
+    std::size_t maxFileSize = 1 << 20;
+    std::chrono::milliseconds retryDelay{250};
+    std::chrono::milliseconds maxRetryDelay{8000};
+    // How often a read that meets an I/O error is tried, 10 ms apart and
+    // four times longer after each try.
+    int readAttempts = 4;
 };
 
 class JsonFilePreferenceStore final : public IPreferenceStore {
@@ -55,43 +74,76 @@ public:
 
     std::vector<PrefEntry> Entries() const override;
 
-    // Blocks until every change made so far is on disk (tests, shutdown);
-    // false when the last write failed.
+    // Writes every change made so far now and waits for it (tests,
+    // shutdown); false when that write failed (the changes stay pending).
     bool Flush();
+    // Whether every change made so far is on disk.
+    bool saved() const;
+    // Why the last save failed; empty when it worked.
+    std::string lastSaveError() const;
 
-    const std::filesystem::path& file() const { return file_; }
-    const std::filesystem::path& backupFile() const { return backup_; }
-    // Where an unreadable store file was moved at start-up; empty if none.
+    const std::filesystem::path& file() const { return copies_[0]; }
+    const std::filesystem::path& backupFile() const { return copies_[1]; }
+    const std::filesystem::path& olderBackupFile() const { return copies_[2]; }
+    // Where a damaged store file was moved at start-up; empty if none.
     const std::filesystem::path& keptCorruptFile() const { return corrupt_; }
+    // The copy the store started from (0 the store file, 1 the backup, 2 the
+    // older backup), or -1 when it started empty.
+    int startedFrom() const { return startedFrom_; }
+
+    static constexpr int kCopies = 3;
 
 private:
+    enum class CopyKind { Missing, Unreadable, Damaged, Good };
+    struct Copy {
+        CopyKind kind = CopyKind::Missing;
+        std::string why;  // for Unreadable and Damaged
+        std::string text;
+        PreferenceParse parsed;
+    };
+
     void Load();
-    bool LoadFrom(const std::filesystem::path& file, std::string& error);
-    void MoveAside(const std::string& why);
+    // Reads and checks one copy; an I/O error is tried readAttempts times.
+    Copy ReadCopy(const std::filesystem::path& file);
+    // Renames a damaged copy to <file>.corrupt-<time>; empty on success.
+    std::string MoveAside(const std::filesystem::path& file, const std::string& why,
+                          std::filesystem::path* keptAs = nullptr);
+    // One save: empty on success, else what failed (nothing good was lost).
+    std::string WriteOnce(const std::string& text);
+    // Makes the store file the backup (and the backup the older backup)
+    // when each is a good copy. Empty on success.
+    std::string KeepGenerations();
     // Both called with mutex_ held.
     void Set(std::string_view key, PrefValue value);
     void MarkDirty();
     void WriterLoop();
 
     std::filesystem::path folder_;
-    std::filesystem::path file_;
-    std::filesystem::path backup_;
+    std::filesystem::path copies_[kCopies];
     std::filesystem::path corrupt_;
     ILog* log_;
+    IFileLayer& files_;
     std::chrono::milliseconds writeDelay_;
+    std::size_t maxFileSize_;
+    std::chrono::milliseconds retryDelay_;
+    std::chrono::milliseconds maxRetryDelay_;
+    int readAttempts_;
+    int startedFrom_ = -1;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // the writer waits on it
     std::condition_variable done_;  // Flush waits on it
     MemoryPreferenceStore values_;
-    std::uint64_t version_ = 0;  // bumped by every change
-    std::uint64_t written_ = 0;  // the version last written (or tried)
+    std::uint64_t version_ = 0;   // bumped by every change
+    std::uint64_t written_ = 0;   // the version last written
+    std::uint64_t failures_ = 0;  // failed saves so far
     std::chrono::steady_clock::time_point dirtySince_{};
+    std::chrono::steady_clock::time_point retryAt_{};
+    std::chrono::milliseconds backoff_;
     bool saveNow_ = false;
     int flushWaiters_ = 0;
     bool stopping_ = false;
-    bool lastWriteOk_ = true;
-    bool writable_ = true;  // false when an unreadable file could not be kept aside
+    std::string lastError_;
     std::thread writer_;
 };
 

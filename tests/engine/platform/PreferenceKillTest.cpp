@@ -77,9 +77,9 @@ TEST(PreferenceKillTest, AKilledWriterNeverLeavesAHalfWrittenOrOlderStore) {
             ASSERT_TRUE(b == now + 0.5f || b == now + 1.5f) << b << " vs " << now;
             ASSERT_TRUE(s == "v" + std::to_string(now) || s == "v" + std::to_string(now + 1)) << s;
         }
-        std::string backup, error;
-        if (ReadWholeFile(store.backupFile(), backup, error)) {
-            const PreferenceParse parsed = ParsePreferences(backup);
+        const FileRead backup = ReadBoundedFile(PosixFiles(), store.backupFile(), 1 << 20);
+        if (backup.status == ReadStatus::Ok) {
+            const PreferenceParse parsed = ParsePreferences(backup.text);
             ASSERT_TRUE(parsed.ok() && parsed.skipped.empty()) << parsed.error;
         }
         counter = now;

@@ -353,6 +353,24 @@ INSTANTIATE_TEST_SUITE_P(Stored, StoredLevelTest,
                                                            game::GameManager::kMaxLevelIndex}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(GameManagerTest, EventNamesCountTheLevelShownPastTheIntRange) {
+    // A stored index at the end of the int range, read before the setup clamps it.
+    GameFixture game;
+    game.prefs().SetInt("level", INT_MAX);
+    game.Load();
+    game::AnalyticsController& analytics = *game::AnalyticsController::Instance();
+    analytics.LogClickHint();
+    analytics.LogClickSkip();
+    analytics.LogEndLevel(true);
+    analytics.LogClickReset();
+    analytics.LogNextLevel();
+    EXPECT_EQ(game.Events(),
+              (std::vector<std::string>{
+                  "hint_level2147483648", "skip_level2147483648", "win_level2147483648",
+                  "reset_level2147483648on_click_reset", "next_level2147483647"}));
+    EXPECT_EQ(game::GameManager::LevelNumber(INT_MIN), -2147483647LL);
+}
+
 TEST(GameManagerTest, DoubledRewardPaysTheOfferAndShowsContinueLater) {
     GameFixture game(AtLevel(kLevel));
     game.SetLevel(kLevel, LevelJson(3, {0, 0, 0, 0}));

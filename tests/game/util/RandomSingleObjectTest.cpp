@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -40,7 +41,7 @@ std::set<T> AsSet(const std::vector<T>& items) {
 }
 
 TEST_F(RandomSingleObjectTest, GetRandomGivesEveryItemOnceBeforeAnyRepeats) {
-    const std::vector<std::string> texts = {"Great!", "Amazing!", "Awesome!"};
+    const RandomList<std::string> texts = {"Great!", "Amazing!", "Awesome!"};
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         services.random.Seed(seed);
         Texts::Remove(texts);
@@ -56,7 +57,7 @@ TEST_F(RandomSingleObjectTest, GetRandomGivesEveryItemOnceBeforeAnyRepeats) {
 }
 
 TEST_F(RandomSingleObjectTest, TheOrderOfACycleVariesAndReplaysFromTheSeed) {
-    const std::vector<int> list = {1, 2, 3, 4};
+    const RandomList<int> list = {1, 2, 3, 4};
     auto cycles = [&](std::uint64_t seed) {
         services.random.Seed(seed);
         Numbers::Remove(list);
@@ -74,10 +75,10 @@ TEST_F(RandomSingleObjectTest, TheOrderOfACycleVariesAndReplaysFromTheSeed) {
 }
 
 TEST_F(RandomSingleObjectTest, OneItemAlwaysAndLaterAdditionsAreNotSeen) {
-    std::vector<std::string> single = {"only"};
+    RandomList<std::string> single = {"only"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Texts::GetRandom(single), "only");
 
-    std::vector<int> list = {1, 2};
+    RandomList<int> list = {1, 2};
     Numbers::GetRandom(list);
     list.push_back(3);
     for (int i = 0; i < 30; ++i) EXPECT_NE(Numbers::GetRandom(list), 3);
@@ -89,8 +90,8 @@ TEST_F(RandomSingleObjectTest, OneItemAlwaysAndLaterAdditionsAreNotSeen) {
 }
 
 TEST_F(RandomSingleObjectTest, ListsAreKeptApartByIdentityNotByContents) {
-    const std::vector<int> a = {1, 2, 3};
-    const std::vector<int> b = {1, 2, 3};
+    const RandomList<int> a = {1, 2, 3};
+    const RandomList<int> b = {1, 2, 3};
     std::vector<int> fromA, fromB;
     for (int i = 0; i < 3; ++i) fromA.push_back(Numbers::GetRandom(a));
     for (int i = 0; i < 3; ++i) fromB.push_back(Numbers::GetRandom(b));
@@ -98,8 +99,38 @@ TEST_F(RandomSingleObjectTest, ListsAreKeptApartByIdentityNotByContents) {
     EXPECT_EQ(AsSet(fromB), AsSet(b));
 }
 
+TEST_F(RandomSingleObjectTest, AListMadeWhereAnOldOneLivedIsANewList) {
+    // The same storage for two lists one after the other, as a scene loaded again gives.
+    std::optional<RandomList<std::string>> slot;
+    slot.emplace(RandomList<std::string>{"old one", "old two"});
+    const void* address = &*slot;
+    Texts::GetRandom(*slot);
+    slot.reset();
+    slot.emplace(RandomList<std::string>{"new one", "new two", "new three"});
+    ASSERT_EQ(static_cast<const void*>(&*slot), address);
+    EXPECT_FALSE(Texts::Knows(*slot));
+    std::vector<std::string> drawn;
+    for (int i = 0; i < 3; ++i) drawn.push_back(Texts::GetRandom(*slot));
+    EXPECT_EQ(AsSet(drawn), AsSet(std::vector<std::string>(*slot)));
+
+    // A copy is another list; a moved list takes its state along; a list given new contents
+    // is a new list too.
+    RandomList<int> numbers = {1, 2, 3};
+    Numbers::GetRandom(numbers);
+    const RandomList<int> copy = numbers;
+    EXPECT_FALSE(Numbers::Knows(copy));
+    RandomList<int> moved = std::move(numbers);
+    ASSERT_NE(Numbers::Records(moved), nullptr);
+    int counted = 0;
+    for (const auto& record : *Numbers::Records(moved)) counted += record.countUsed;
+    EXPECT_EQ(counted, 1);
+    moved = RandomList<int>{7};
+    EXPECT_FALSE(Numbers::Knows(moved));
+    EXPECT_EQ(Numbers::GetRandom(moved), 7);
+}
+
 TEST_F(RandomSingleObjectTest, ManuaRefeshClearsTheUsedMarksAndKeepsTheCounts) {
-    const std::vector<int> list = {7, 8};
+    const RandomList<int> list = {7, 8};
     Numbers::GetRandom(list);
     Numbers::GetRandom(list);
     Numbers::GetRandom(list);
@@ -110,11 +141,11 @@ TEST_F(RandomSingleObjectTest, ManuaRefeshClearsTheUsedMarksAndKeepsTheCounts) {
         total += record.countUsed;
     }
     EXPECT_EQ(total, 3);
-    Numbers::ManuaRefesh(std::vector<int>{1});  // an unknown list: nothing happens
+    Numbers::ManuaRefesh(RandomList<int>{1});  // an unknown list: nothing happens
 }
 
 TEST_F(RandomSingleObjectTest, PoolDrawsEmptyThePoolThenStartANewCycle) {
-    const std::vector<std::string> list = {"a", "b", "c", "d"};
+    const RandomList<std::string> list = {"a", "b", "c", "d"};
     std::vector<std::string> first, second;
     for (int i = 0; i < 4; ++i) first.push_back(Texts::GetRandomSingle(list));
     EXPECT_TRUE(Texts::CheckIsLastObjInPool(list));
@@ -124,7 +155,7 @@ TEST_F(RandomSingleObjectTest, PoolDrawsEmptyThePoolThenStartANewCycle) {
 }
 
 TEST_F(RandomSingleObjectTest, GetRandomListTakesWhatIsLeftInThePoolFirst) {
-    const std::vector<int> five = {1, 2, 3, 4, 5};
+    const RandomList<int> five = {1, 2, 3, 4, 5};
     std::set<int> taken = {Numbers::GetRandomSingle(five), Numbers::GetRandomSingle(five)};
     const std::set<int> left = AsSet(*Numbers::Pool(five));
     const std::vector<int> result = Numbers::GetRandomList(3, five);
@@ -138,7 +169,7 @@ TEST_F(RandomSingleObjectTest, GetRandomListTakesWhatIsLeftInThePoolFirst) {
 }
 
 TEST_F(RandomSingleObjectTest, GetRandomListRefillsAndThenAvoidsRepeats) {
-    const std::vector<int> five = {1, 2, 3, 4, 5};
+    const RandomList<int> five = {1, 2, 3, 4, 5};
     for (int i = 0; i < 3; ++i) Numbers::GetRandomSingle(five);
     const std::set<int> oldPool = AsSet(*Numbers::Pool(five));
     const std::vector<int> result = Numbers::GetRandomList(4, five);
@@ -152,13 +183,13 @@ TEST_F(RandomSingleObjectTest, GetRandomListRefillsAndThenAvoidsRepeats) {
     EXPECT_EQ(AsSet(*Numbers::Pool(five)), expectedPool);
 
     // More than there are distinct items: stops at what it can give.
-    const std::vector<int> two = {1, 2};
+    const RandomList<int> two = {1, 2};
     EXPECT_EQ(Numbers::GetRandomList(5, two).size(), 2u);
     EXPECT_TRUE(services.log.Contains("GetRandomList: there is nothing to draw"));
 }
 
 TEST_F(RandomSingleObjectTest, GetRandomExceptionSkipsTheExcluded) {
-    const std::vector<int> list = {1, 2, 3, 4};
+    const RandomList<int> list = {1, 2, 3, 4};
     for (int i = 0; i < 50; ++i) {
         const int drawn = Numbers::GetRandomException({1, 3}, list);
         EXPECT_TRUE(drawn == 2 || drawn == 4) << drawn;
@@ -168,7 +199,7 @@ TEST_F(RandomSingleObjectTest, GetRandomExceptionSkipsTheExcluded) {
 }
 
 TEST_F(RandomSingleObjectTest, PoolEditsNeedAKnownListWithAPool) {
-    const std::vector<int> list = {1, 2, 3};
+    const RandomList<int> list = {1, 2, 3};
     Numbers::RemoveInTemp(list, 1);
     EXPECT_EQ(services.log.Count("khong co list nay trong danh sach quan ly"), 1u);
     EXPECT_FALSE(Numbers::CheckIsLastObjInPool(list));
@@ -199,8 +230,8 @@ TEST_F(RandomSingleObjectTest, PoolEditsNeedAKnownListWithAPool) {
 
 TEST_F(RandomSingleObjectTest, EachElementTypeHasItsOwnTableAndValueTypesWork) {
     using Points = RandomSingleObject<engine::Vec3>;
-    const std::vector<engine::Vec3> points = {{1, 0, 0}, {0, 1, 0}};
-    const std::vector<int> numbers = {1, 2};
+    const RandomList<engine::Vec3> points = {{1, 0, 0}, {0, 1, 0}};
+    const RandomList<int> numbers = {1, 2};
     Numbers::GetRandom(numbers);
     Points::GetRandomSingle(points);
     Numbers::FreeDictionary();
@@ -210,20 +241,20 @@ TEST_F(RandomSingleObjectTest, EachElementTypeHasItsOwnTableAndValueTypesWork) {
     Points::FreeDictionary();
 
     using Letters = RandomSingleObject<char>;
-    const std::vector<char> letters = {'x'};
+    const RandomList<char> letters = {'x'};
     EXPECT_EQ(Letters::GetRandom(letters), 'x');
     Letters::FreeDictionary();
 }
 
 TEST_F(RandomSingleObjectTest, AnEmptyListGivesADefaultItemAndAnErrorLine) {
-    const std::vector<std::string> empty;
+    const RandomList<std::string> empty;
     EXPECT_EQ(Texts::GetRandom(empty), "");
     EXPECT_EQ(Texts::GetRandomSingle(empty), "");
     EXPECT_EQ(services.log.Lines().size(), 2u);
 }
 
 TEST_F(RandomSingleObjectTest, TheTwoFamiliesOnOneListDoNotDisturbEachOther) {
-    const std::vector<int> list = {1, 2, 3};
+    const RandomList<int> list = {1, 2, 3};
     std::vector<int> counted;
     for (int i = 0; i < 3; ++i) {
         counted.push_back(Numbers::GetRandom(list));

@@ -1,0 +1,301 @@
+// The store when the disk fails: every file call of a save failing in turn,
+// a power cut at every point of a save, read errors at start, files that are
+// no files, and other programs' files in the data folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/MemoryLog.h"
+#include "engine/platform/PreferenceJson.h"
+#include "engine/platform/posix/AtomicFile.h"
+#include "engine/platform/posix/FaultyFileLayer.h"
+#include "engine/platform/posix/JsonFilePreferenceStore.h"
+#include "engine/platform/posix/MemoryFileLayer.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace engine {
+namespace {
+
+const std::filesystem::path kFolder = "/data/perch";
+
+JsonFileStoreOptions Options(IFileLayer& files, ILog* log) {
+    return JsonFileStoreOptions{.folder = kFolder,
+                                .log = log,
+                                .writeDelay = std::chrono::milliseconds(0),
+                                .files = &files,
+                                .retryDelay = std::chrono::milliseconds(20),
+                                .maxRetryDelay = std::chrono::milliseconds(80)};
+}
+
+int StoredLevel(MemoryFileLayer& disk) {
+    MemoryLog log;
+    JsonFilePreferenceStore store(Options(disk, &log));
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+    return store.GetInt("level", -1);
+}
+
+struct Step {
+    FileOp op;
+    int error;
+};
+
+class FailingCallTest : public ::testing::TestWithParam<Step> {};
+
+// Each call of the kind, one after the other, fails once during a save: the
+// store on disk stays the old one or becomes the new one, the save is
+// reported as failed and kept, and the next save writes it.
+TEST_P(FailingCallTest, EachFailureLeavesTheOldOrNewStoreAndTheChangeIsSavedLater) {
+    const auto [op, error] = GetParam();
+    // How many calls of this kind one save makes.
+    int perSave = 0;
+    {
+        MemoryFileLayer disk;
+        FaultyFileLayer faulty(disk);
+        JsonFilePreferenceStore store(Options(faulty, nullptr));
+        store.SetInt("level", 1);
+        ASSERT_TRUE(store.Flush());
+        const int before = faulty.calls(op);
+        store.SetInt("level", 2);
+        ASSERT_TRUE(store.Flush());
+        perSave = faulty.calls(op) - before;
+    }
+    ASSERT_GT(perSave, 0) << FileOpName(op);
+    int failedSaves = 0;
+    for (int nth = 1; nth <= perSave; ++nth) {
+        SCOPED_TRACE(std::string(FileOpName(op)) + " #" + std::to_string(nth));
+        MemoryFileLayer disk;
+        FaultyFileLayer faulty(disk);
+        MemoryLog log;
+        JsonFilePreferenceStore store(Options(faulty, &log));
+        store.SetInt("level", 1);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("level", 2);
+        faulty.FailCall(op, nth, error, /*times=*/-1);
+        const bool saved = store.Flush();
+        const int onDisk = StoredLevel(disk);
+        EXPECT_TRUE(onDisk == 1 || onDisk == 2) << onDisk;
+        if (!saved) {
+            ++failedSaves;
+            EXPECT_FALSE(store.saved());
+            EXPECT_TRUE(log.Contains("could not save"));
+            EXPECT_FALSE(store.lastSaveError().empty());
+        } else {
+            EXPECT_EQ(onDisk, 2);
+        }
+        faulty.Heal();
+        EXPECT_TRUE(store.Flush());
+        EXPECT_TRUE(store.saved());
+        EXPECT_EQ(StoredLevel(disk), 2);
+        if (!saved) {
+            EXPECT_TRUE(log.Contains("saving works again"));
+        }
+    }
+    // Writing, syncing and renaming the new copy cannot be done without.
+    if (op != FileOp::Link) {
+        EXPECT_GT(failedSaves, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FailingCallTest,
+                         ::testing::Values(Step{FileOp::Open, EIO}, Step{FileOp::Write, ENOSPC},
+                                           Step{FileOp::Fsync, ENOSPC}, Step{FileOp::Fsync, EIO},
+                                           Step{FileOp::Rename, EIO}, Step{FileOp::Link, EPERM},
+                                           Step{FileOp::SyncFolder, EIO}, Step{FileOp::Read, EIO}),
+                         [](const auto& info) {
+                             std::string name = FileOpName(info.param.op);
+                             std::erase(name, ' ');
+                             return name + (info.param.error == EIO     ? "EIO"
+                                            : info.param.error == EPERM ? "EPERM"
+                                                                        : "ENOSPC");
+                         });
+
+TEST(PreferenceFaultTest, AFailedSaveIsTriedAgainWithoutBeingAsked) {
+    MemoryFileLayer disk;
+    FaultyFileLayer faulty(disk);
+    MemoryLog log;
+    JsonFilePreferenceStore store(Options(faulty, &log));
+    store.SetInt("level", 1);
+    ASSERT_TRUE(store.Flush());
+    faulty.FailCall(FileOp::Fsync, 1, ENOSPC);  // one failure, then the disk works
+    store.SetInt("coin", 200);
+    store.Save();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!store.saved() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(store.saved());
+    EXPECT_TRUE(log.Contains("could not save"));
+    JsonFilePreferenceStore again(Options(disk, nullptr));
+    EXPECT_EQ(again.GetInt("coin"), 200);
+}
+
+TEST(PreferenceFaultTest, ChangesThatCouldNotBeSavedAreWrittenWhenTheStoreCloses) {
+    MemoryFileLayer disk;
+    FaultyFileLayer faulty(disk);
+    {
+        JsonFilePreferenceStore store(Options(faulty, nullptr));
+        store.SetInt("level", 1);
+        ASSERT_TRUE(store.Flush());
+        faulty.FailCall(FileOp::Fsync, 1, ENOSPC, /*times=*/-1);
+        store.SetInt("level", 2);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.Flush());  // still failing, still kept
+        faulty.Heal();
+    }  // the store's last try at closing
+    EXPECT_EQ(StoredLevel(disk), 2);
+}
+
+TEST(PreferenceFaultTest, AReadErrorAtStartIsTriedAgainAndNotTakenForDamage) {
+    MemoryFileLayer disk;
+    {
+        JsonFilePreferenceStore store(Options(disk, nullptr));
+        store.SetInt("numUndo", 4);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("numUndo", 3);  // the backup holds 4
+        ASSERT_TRUE(store.Flush());
+    }
+    FaultyFileLayer faulty(disk);
+    faulty.FailCall(FileOp::Open, 1, EIO);  // the first open of the store file
+    MemoryLog log;
+    JsonFilePreferenceStore store(Options(faulty, &log));
+    EXPECT_EQ(store.GetInt("numUndo"), 3);
+    EXPECT_EQ(store.startedFrom(), 0);
+    EXPECT_TRUE(store.keptCorruptFile().empty());
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+}
+
+TEST(PreferenceFaultTest, AFileThatStaysUnreadableIsNeitherMovedNorReplaced) {
+    MemoryFileLayer disk;
+    {
+        JsonFilePreferenceStore store(Options(disk, nullptr));
+        store.SetInt("numUndo", 4);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("numUndo", 3);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string newest = *disk.Contents(kFolder / "prefs.json");
+    FaultyFileLayer faulty(disk);
+    faulty.FailCall(FileOp::Read, 1, EIO, /*times=*/-1);
+    MemoryLog log;
+    {
+        JsonFilePreferenceStore store(Options(faulty, &log));
+        EXPECT_TRUE(log.Contains("cannot read " + (kFolder / "prefs.json").string() + " now"));
+        EXPECT_FALSE(log.Contains("kept it as"));
+        store.SetInt("coin", 5);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(disk.Contents(kFolder / "prefs.json"), newest);
+        faulty.Heal();
+    }
+    // Once it reads again, it becomes the backup: nothing of it is lost.
+    const PreferenceParse backup = ParsePreferences(*disk.Contents(kFolder / "prefs.json.bak"));
+    EXPECT_EQ(backup.entries, ParsePreferences(newest).entries);
+}
+
+// Power cuts at every point of a save, in many rounds: after each cut the
+// store reads whole, holds the last acknowledged round or the one being
+// saved, and each key agrees with that round.
+TEST(PreferenceFaultTest, APowerCutAnywhereInASaveLeavesTheOldOrTheNewStore) {
+    MemoryFileLayer disk;
+    std::mt19937_64 random(2024);
+    int acked = 0;
+    int newSeen = 0;
+    int cutsInASave = 0;
+    for (int round = 1; round <= 400; ++round) {
+        FaultyFileLayer faulty(disk);
+        MemoryLog log;
+        {
+            JsonFileStoreOptions options = Options(faulty, &log);
+            options.readAttempts = 1;  // the disk is dead after the cut, no use waiting
+            JsonFilePreferenceStore store(options);
+            ASSERT_TRUE(log.Lines().empty()) << "round " << round << ": " << log.Lines()[0].text;
+            const int now = store.GetInt("counter");
+            ASSERT_TRUE(now == acked || now == acked + 1) << "round " << round << ": " << now;
+            if (now > 0) {
+                ASSERT_EQ(store.GetInt("a"), now);
+                ASSERT_EQ(store.GetString("s"), "v" + std::to_string(now));
+            }
+            newSeen += now == acked + 1;
+            acked = now;
+            // The save of round now + 1 dies after a random call.
+            const int calls = std::uniform_int_distribution<int>(1, 28)(random);
+            int count = 0;
+            faulty.beforeCall([&](FileOp) {
+                if (++count == calls) {
+                    for (int op = 0; op < static_cast<int>(FileOp::kCount); ++op) {
+                        faulty.FailCall(static_cast<FileOp>(op), 1, EIO, -1);
+                    }
+                }
+            });
+            store.SetInt("a", now + 1);
+            store.SetString("s", "v" + std::to_string(now + 1));
+            store.SetInt("counter", now + 1);
+            if (store.Flush()) acked = now + 1;
+            cutsInASave += count >= calls;
+            faulty.beforeCall(nullptr);
+        }
+        disk.PowerCut(random);
+    }
+    EXPECT_GT(acked, 50);
+    EXPECT_GT(cutsInASave, 300);
+    EXPECT_GE(newSeen, 1);  // a cut after the new store was on disk, before it was acknowledged
+}
+
+class RealFolderTest : public ::testing::Test {
+protected:
+    perch_test::TempFolder folder;
+    MemoryLog log;
+};
+
+TEST_F(RealFolderTest, AFifoInPlaceOfTheStoreDoesNotStallTheStart) {
+    {
+        JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = folder.path()});
+        store.SetInt("level", 6);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("level", 7);
+    }
+    std::filesystem::remove(folder / "prefs.json");
+    ASSERT_EQ(::mkfifo((folder / "prefs.json").c_str(), 0644), 0);
+    JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = folder.path(), .log = &log});
+    EXPECT_EQ(store.GetInt("level"), 6);
+    EXPECT_TRUE(log.Contains("is not a regular file"));
+}
+
+TEST_F(RealFolderTest, ALinkToAnEndlessDeviceIsNotRead) {
+    std::filesystem::create_symlink("/dev/zero", folder / "prefs.json");
+    JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = folder.path(), .log = &log});
+    EXPECT_TRUE(store.Entries().empty());
+    EXPECT_TRUE(log.Contains("is not a regular file"));
+}
+
+TEST_F(RealFolderTest, AStoreLargerThanTheCapIsNotRead) {
+    std::ofstream(folder / "prefs.json") << std::string(2 << 20, ' ') << "{}";
+    JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = folder.path(), .log = &log});
+    EXPECT_TRUE(store.Entries().empty());
+    EXPECT_TRUE(log.Contains("is larger than"));
+}
+
+TEST_F(RealFolderTest, OnlyTheStoresOwnLeftoversAreCleanedUp) {
+    // A pid that runs no process: pid_max is at most 2^22.
+    const std::string dead = std::to_string(4194304 + 17);
+    const std::vector<std::string> others = {"events.json.tmp-" + dead, "config.tmp-" + dead,
+                                             "notes.txt.tmp-" + dead, "prefs.jsonx.tmp-" + dead};
+    const std::vector<std::string> ours = {"prefs.json.tmp-" + dead, "prefs.json.bak.tmp-" + dead};
+    for (const auto& name : others) std::ofstream(folder / name) << "x";
+    for (const auto& name : ours) std::ofstream(folder / name) << "x";
+    // One of ours whose writer still runs (this process) stays too.
+    const std::string alive = "prefs.json.tmp-" + std::to_string(::getpid());
+    std::ofstream(folder / alive) << "x";
+    JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = folder.path(), .log = &log});
+    for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    for (const auto& name : ours) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder / alive));
+}
+
+}  // namespace
+}  // namespace engine
