@@ -8,6 +8,7 @@
 
 #include "app/FrameReport.h"
 #include "app/LevelBot.h"
+#include "app/ToolSceneSetup.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScreenFit.h"
@@ -116,7 +117,11 @@ int RunDesktop(const AppOptions& options) {
     sceneOptions.startLevel = options.level;
     sceneOptions.developerMenu = options.developer;
     sceneOptions.birdSkeleton = game::art::BirdSkeletonData();
-    game::LoadGameScene(engine, sceneOptions);
+    if (options.tools) {
+        game::LoadToolScene(engine, ToolSceneOptionsFor(options));
+    } else {
+        game::LoadGameScene(engine, sceneOptions);
+    }
 
     engine::SceneDrawer drawer(art->atlas, &art->font);
     engine::DrawList list;
@@ -188,6 +193,11 @@ int RunDesktop(const AppOptions& options) {
         if (w != engine.screenWidth() || h != engine.screenHeight()) engine.SetScreenSize(w, h);
         for (const engine::PointerSample& p : window.TakePointer())
             Deliver(engine, SceneCamera(engine, camera), p);
+        for (const engine::KeySample& k : window.TakeKeys()) {
+            if (k.kind == engine::KeySample::Kind::Text) engine.eventSystem().TypeText(k.text);
+            if (k.kind == engine::KeySample::Kind::Backspace) engine.eventSystem().Backspace();
+            if (k.kind == engine::KeySample::Kind::Enter) engine.eventSystem().Enter();
+        }
         const double now = window.time();
         // A long stall (a dragged window) counts as one tenth of a second.
         engine.Step(float(std::min(now - last, 0.1)));

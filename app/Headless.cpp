@@ -6,6 +6,7 @@
 
 #include "app/GameHost.h"
 #include "app/LevelBot.h"
+#include "app/ToolSceneSetup.h"
 #include "app/control/ControlSession.h"
 
 namespace {
@@ -60,6 +61,7 @@ int RunBot(const AppOptions& options) {
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
+    if (options.tools) return RunToolsHeadless(options);
     if (options.control) return RunControl(options);
     if (options.bot) return RunBot(options);
     GameHost host(options);

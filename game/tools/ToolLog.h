@@ -26,7 +26,7 @@ public:
     void Write(engine::LogLevel level, std::string_view text);
 
     const std::deque<Line>& lines() const { return lines_; }
-    // Lines written since the counter read `mark` (what a panel has not shown yet).
+    // Lines written so far, dropped ones included: a panel redraws when it moves.
     std::size_t written() const { return written_; }
     std::size_t errors() const { return errors_; }
     void Clear() { lines_.clear(); }
