@@ -13,6 +13,9 @@ struct ScriptedTap {
     float x = 0, y = 0;
 };
 
+// The exit status when the player's latest changes could not be written.
+inline constexpr int kExitNotSaved = 3;
+
 struct AppOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/perch (or ~/.local/share/perch)
     std::string levelsDir;     // empty: the shipped level files

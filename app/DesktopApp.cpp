@@ -1,5 +1,7 @@
 #include "app/DesktopApp.h"
 
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "engine/core/ScreenFit.h"
 #include "engine/platform/glfw/GlfwWindow.h"
 #include "engine/platform/posix/DesktopServices.h"
+#include "engine/platform/posix/StopSignals.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/EventSystem.h"
@@ -108,6 +111,19 @@ int RunDesktop(const AppOptions& options) {
     if (!options.levelsDir.empty()) so.levelsFolder = options.levelsDir;
     so.seed = options.seed;
     engine::DesktopServices services(so);
+    // The store's latest changes are written before the game ends.
+    auto flushStore = [&services] {
+        if (services.prefs.Flush()) return true;
+        const std::string line = "[Prefs] the last save could not be written (" +
+                                 services.prefs.lastSaveError() +
+                                 "); the latest changes are not kept";
+        services.log.Error(line);
+        return false;
+    };
+    const engine::StopSignalWatcher stop([&](int signal) {
+        std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+        return flushStore() ? 0 : kExitNotSaved;
+    });
     engine::Engine engine(services.services());
     engine.eventSystem().touchMode = false;  // a mouse stays where it was released
     const int shotW = options.width, shotH = options.height;
@@ -169,7 +185,7 @@ int RunDesktop(const AppOptions& options) {
         for (const std::string& name : drawer.missingSprites())
             std::fprintf(stderr, "perch: no artwork for sprite \"%s\"\n", name.c_str());
         PrintPeakMemory();
-        return 0;
+        return flushStore() ? 0 : kExitNotSaved;
     }
 
     bool first = true;
@@ -233,5 +249,5 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "perch: the window was closed after %d of %d frames%s\n", drawn,
                      options.quitAfter, options.report.empty() ? "" : "; no report written");
     PrintPeakMemory();
-    return 0;
+    return flushStore() ? 0 : kExitNotSaved;
 }

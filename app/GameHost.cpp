@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Camera.h"
 #include "engine/core/ScreenFit.h"
@@ -16,7 +17,6 @@
 #include "game/modes/FogMode.h"
 #include "game/modes/Tutorial.h"
 #include "game/scenes/GameScene.h"
-#include "game/services/AnalyticsController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/UIController.h"
 
@@ -92,17 +92,26 @@ void GameHost::LoadScene() {
 
 GameHost::~GameHost() {
     engine_.reset();
-    FlushStore();
+    // The runs report a failed save themselves, through FlushStore.
+    if (filePrefs_) filePrefs_->Flush();
 }
 
-void GameHost::FlushStore() {
-    if (filePrefs_) filePrefs_->Flush();
+bool GameHost::FlushStore() {
+    if (!filePrefs_ || filePrefs_->Flush()) return true;
+    const std::string line = "[Prefs] the last save could not be written (" +
+                             filePrefs_->lastSaveError() + "); the latest changes are not kept";
+    headless_.log.Error(line);
+    std::fprintf(stderr, "perch: %s\n", line.c_str());
+    return false;
 }
 
 void GameHost::StepFrames(int n) {
     constexpr double kFrame = 1.0 / 60.0;
     for (int i = 0; i < n; ++i) {
         engine_->Step(static_cast<float>(kFrame));
+        // The services' completions land within the frame that started them,
+        // so a run and its replay write the same log.
+        headless_.app.WaitIdle();
         headless_.clock.Advance(kFrame);
     }
 }
@@ -276,8 +285,7 @@ engine::Button* GameHost::StackButton(int index) {
 
 json GameHost::Events() {
     json out = json::array();
-    if (auto* a = engine_->FindObjectOfType<game::AnalyticsController>())
-        for (const std::string& e : a->events()) out.push_back(e);
+    for (const std::string& e : headless_.app.analytics().RecentNames()) out.push_back(e);
     return out;
 }
 
@@ -290,13 +298,17 @@ json GameHost::Sounds() {
 }
 
 void GameHost::ClearRecords() {
-    if (auto* a = engine_->FindObjectOfType<game::AnalyticsController>()) a->ClearEvents();
+    headless_.app.analytics().ClearRecent();
     if (auto* sc = engine_->FindObjectOfType<game::SoundController>()) sc->ClearPlayed();
+    headless_.vibrator.Clear();
     headless_.log.Clear();
 }
 
 json GameHost::Vibrations() {
-    return json::array();
+    json out = json::array();
+    for (const engine::sdk::VibrationRecord& v : headless_.vibrator.records())
+        out.push_back({{"milliseconds", v.milliseconds}, {"time", v.time}});
+    return out;
 }
 
 bool GameHost::Screenshot(const std::string&, std::string& error) {

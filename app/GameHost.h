@@ -63,8 +63,10 @@ public:
     void ClearRecords() override;
     bool Screenshot(const std::string& file, std::string& error) override;
 
-    // Writes what the store holds to its file now (a no-op for the memory store).
-    void FlushStore();
+    // Writes what the store holds to its file now (a no-op for the memory
+    // store). False when it could not be written: then the log and stderr
+    // say so, and the program should exit with kExitNotSaved.
+    bool FlushStore();
 
 private:
     GameHostSetup setup_;

@@ -1,5 +1,6 @@
 #include "app/Headless.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -8,8 +9,18 @@
 #include "app/LevelBot.h"
 #include "app/ToolSceneSetup.h"
 #include "app/control/ControlSession.h"
+#include "engine/platform/posix/StopSignals.h"
 
 namespace {
+
+// On SIGTERM or SIGINT: the store is written out and the game ends at once,
+// with status 0, or kExitNotSaved when the store could not be written.
+engine::StopSignalWatcher StopFlushing(GameHost& host) {
+    return engine::StopSignalWatcher([&host](int signal) {
+        std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+        return host.FlushStore() ? 0 : kExitNotSaved;
+    });
+}
 
 // Reads one line into `line`, keeping at most `keep` bytes of it (the rest is
 // read and dropped, so an endless line cannot fill the memory); false at the
@@ -28,6 +39,7 @@ bool ReadBoundedLine(std::istream& in, std::string& line, size_t keep) {
 
 int RunControl(const AppOptions& options) {
     GameHost host(options);
+    const engine::StopSignalWatcher stop = StopFlushing(host);
     ControlSession session(host);
     std::ios::sync_with_stdio(false);
     std::string line;
@@ -37,8 +49,7 @@ int RunControl(const AppOptions& options) {
         if (line.empty()) continue;
         std::cout << session.HandleLine(line) << '\n' << std::flush;
     }
-    host.FlushStore();
-    return 0;
+    return host.FlushStore() ? 0 : kExitNotSaved;
 }
 
 int RunBot(const AppOptions& options) {
@@ -52,9 +63,10 @@ int RunBot(const AppOptions& options) {
         return 2;
     }
     GameHost host(start);
+    const engine::StopSignalWatcher stop = StopFlushing(host);
     LevelBot bot(host);
     const BotSummary summary = bot.Play(start.botFrom, start.botTo, stdout);
-    host.FlushStore();
+    if (!host.FlushStore()) return kExitNotSaved;
     return summary.lost == 0 ? 0 : 1;
 }
 
@@ -65,9 +77,10 @@ int RunHeadless(const AppOptions& options) {
     if (options.control) return RunControl(options);
     if (options.bot) return RunBot(options);
     GameHost host(options);
+    const engine::StopSignalWatcher stop = StopFlushing(host);
     host.StepFrames(options.frames);
-    host.FlushStore();
+    const bool saved = host.FlushStore();
     std::printf("perch: ran %d frames headless (level index %d)\n", options.frames,
                 host.State().value("level", -1));
-    return 0;
+    return saved ? 0 : kExitNotSaved;
 }

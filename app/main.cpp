@@ -6,12 +6,16 @@
 
 #include "app/AppOptions.h"
 #include "app/Headless.h"
+#include "engine/platform/posix/StopSignals.h"
 
 #ifdef PERCH_HAS_DESKTOP
 #include "app/DesktopApp.h"
 #endif
 
 int main(int argc, char** argv) {
+    // Before any thread starts: SIGTERM and SIGINT go to the thread that
+    // writes the player's data out and ends the game (see StopSignals.h).
+    engine::BlockStopSignals();
     std::string error;
     const std::optional<AppOptions> options = ParseAppOptions(argc, argv, error);
     if (!options) {

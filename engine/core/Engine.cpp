@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/audio/IAudioDevice.h"
 #include "engine/core/CloneMap.h"
 #include "engine/core/System.h"
 #include "engine/core/Transform.h"
@@ -307,6 +308,8 @@ void Engine::Step(float unscaledDelta) {
     }
     FlushDestroys();
     std::erase_if(components_, [](ObjectId id) { return Object::Find(id) == nullptr; });
+    // Sounds whose clips finished rendering this frame start now.
+    if (services_.audio) services_.audio->Update();
     inFrame_ = false;
 }
 

@@ -1,11 +1,13 @@
 // One fake of every platform service, for tests and the headless runner:
 // memory log and store, seeded random, a clock and a network switch the test
 // sets, recorded links, and text resources a test can add to, falling back to
-// the game's real asset files.
+// the game's real asset files; a null audio device (silence), the analytics
+// events kept in memory, remote values the test sets, and a recording vibrator.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/audio/IAudioDevice.h"
 #include "engine/platform/FakeClock.h"
 #include "engine/platform/FakeNetwork.h"
 #include "engine/platform/FileTextResources.h"
@@ -15,11 +17,17 @@
 #include "engine/platform/RecordingLinkOpener.h"
 #include "engine/platform/SeededRandom.h"
 #include "engine/platform/Services.h"
+#include "engine/sdk/AppServices.h"
+#include "engine/sdk/RecordingVibrator.h"
+#include "engine/sdk/RemoteSource.h"
 
 namespace engine {
 
 class HeadlessServices {
 public:
+    // The latest analytics events the memory record keeps.
+    static constexpr std::size_t kEventsKept = 10000;
+
     explicit HeadlessServices(std::uint64_t seed = 1) : random(seed) {}
     HeadlessServices(const HeadlessServices&) = delete;
     HeadlessServices& operator=(const HeadlessServices&) = delete;
@@ -32,9 +40,18 @@ public:
     RecordingLinkOpener links{&log};
     FileTextResources assets;
     MemoryTextResources text{&assets};
+    audio::NullAudioDevice audio;
+    sdk::MemoryRemoteSource remote;
+    sdk::AppServices app{{.analytics = {.keepInMemory = kEventsKept, .clock = &clock, .log = &log},
+                          .remoteSource = &remote,
+                          .clock = &clock}};
+    sdk::RecordingVibrator vibrator{&clock};
 
     // The table to hand the engine; valid while this bundle lives.
-    Services services() { return Services{&prefs, &log, &random, &clock, &network, &links, &text}; }
+    Services services() {
+        return Services{&prefs, &log,  &random, &clock, &network,
+                        &links, &text, &audio,  &app,   &vibrator};
+    }
 };
 
 }  // namespace engine

@@ -13,6 +13,14 @@
 
 namespace engine {
 
+namespace audio {
+class IAudioDevice;
+}
+namespace sdk {
+class IAppServices;
+class IVibrator;
+}  // namespace sdk
+
 struct Services {
     IPreferenceStore* prefs = nullptr;
     ILog* log = nullptr;
@@ -21,6 +29,9 @@ struct Services {
     INetwork* network = nullptr;
     ILinkOpener* links = nullptr;
     ITextResources* text = nullptr;
+    audio::IAudioDevice* audio = nullptr;  // none: silence
+    sdk::IAppServices* app = nullptr;      // analytics and remote configuration
+    sdk::IVibrator* vibrator = nullptr;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/IAudioDevice.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/art/SoundArt.h"
 #include "game/core/AnimBGController.h"
 #include "game/core/Bird.h"
 #include "game/core/CameraController.h"
@@ -232,6 +235,20 @@ void BuildCamera(Builder& b, engine::Scene& scene) {
     camObj->AddComponent<CameraController>()->cam = cam;
 }
 
+// The sound controller with its music source and the game's clips.
+void BuildSound(Builder& b, Transform* controllers) {
+    GameObject* node = b.Node("SoundController", controllers);
+    auto* sound = node->AddComponent<SoundController>();
+    sound->MainTheme =
+        b.Node("MainTheme", node->transform())->AddComponent<engine::audio::AudioSource>();
+    const art::GameSounds& clips = art::GameSoundClips();
+    sound->music = RandomList<engine::audio::ClipRef>(clips.music);
+    sound->sfx = clips.sfx;
+    // Only a device that is heard needs the samples.
+    if (engine::audio::IAudioDevice* audio = b.engine.services().audio; audio && audio->audible())
+        art::RenderSoundsInBackground();
+}
+
 // The scene-wide controllers, each on an object of its own (tweens are filed by node).
 void BuildControllers(Parts& p, engine::Scene& scene) {
     Builder& b = p.b;
@@ -242,10 +259,12 @@ void BuildControllers(Parts& p, engine::Scene& scene) {
     p.fog = b.Node("FogMode", p.controllers)->AddComponent<FogMode>();
     p.tut = b.Node("Tutorial", p.controllers)->AddComponent<Tutorial>();
     p.shop = b.Node("ShopController", p.controllers)->AddComponent<ShopController>();
-    b.Node("SoundController", p.controllers)->AddComponent<SoundController>();
-    b.Node("AnalyticsController", p.controllers)->AddComponent<AnalyticsController>();
+    BuildSound(b, p.controllers);
     p.offer = b.Node("RandomReward", p.controllers)->AddComponent<RandomReward>();
     if (!AdManager::instance) b.engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
+    // Kept across scene loads, as the ad service is: a root object of its own.
+    if (!AnalyticsController::instance)
+        b.engine.CreateObject("AnalyticsController", scene)->AddComponent<AnalyticsController>();
 
     GameManager* gm = p.gm;
     gm->_coinReward = p.options.coinReward;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/services/AnalyticsController.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void AdManager::OnDestroy() {
 
 void AdManager::RequestLoadAll() {
     if (adsLoaded) return;  // once per online period
+    Singleton<AnalyticsController>::Instance()->ShowData();
     adsLoaded = true;
     ++loadRequests_;
 }

@@ -1,21 +1,41 @@
-// Placeholder: PlaySound and PlaySoundLoop only record the names played (and loops started and
-// stopped); the music playlist, chirps, volumes, the Music/Sound switches and vibration are
-// not built yet.
+// The scene-wide sound component: the background music as an endless random
+// playlist on the music source, a bird chirp at random intervals, one-shot
+// effects by name (overlapping on one source) and one looping effect by name.
+// Two switches, music and effects, are kept in the store ("music", "sound").
 //
-// Sound effects by name. Until the audio lands, every request is kept in order
-// so the control protocol and the tests can tell what the player would hear.
+// Sounds are addressed by their clip's name; the scene gives the controller
+// its music source, the music tracks and the effect clips (game/art/SoundArt).
+// Every start that sounds is also kept in a bounded record (played()), which
+// the control protocol and the tests read.
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
 #include "game/core/Singleton.h"
+#include "game/util/RandomSingleObject.h"
 
 namespace game {
 
 class SoundController final : public Singleton<SoundController> {
 public:
+    // The names of the game's sounds that only the controller plays.
+    static constexpr const char* kSoundButton = "Tiếng button";
+    // Followed by the digit 1, 2, 3 or 4.
+    static constexpr const char* kSoundChirp = "Tiếng chim hót 0";
+    static constexpr float kMusicVolume = 0.7f;
+    static constexpr float kChirpStart = 1.0f;
+    static constexpr float kChirpGap = 3.0f;
+    // The latest starts the record keeps.
+    static constexpr std::size_t kPlayedKept = 4096;
+
     enum class Kind { Once, LoopStart, LoopStop };
     struct Played {
         std::string name;
@@ -23,18 +43,54 @@ public:
         long frame = 0;
     };
 
-    void PlaySound(std::string_view name);
-    void PlaySoundLoop(std::string_view name, bool play);
+    // Set in the scene.
+    engine::Ref<engine::audio::AudioSource> MainTheme;
+    RandomList<engine::audio::ClipRef> music;
+    std::vector<engine::audio::ClipRef> sfx;
 
-    const std::vector<Played>& played() const { return played_; }
+    std::vector<engine::Ref<engine::audio::AudioSource>> lstAudios;
+    std::map<std::string, engine::audio::ClipRef, std::less<>> audioDic;
+    std::map<std::string, engine::audio::ClipRef, std::less<>> themeDic;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void PlaySound(std::string_view sound_name);
+    void PlaySoundLoop(std::string_view sound_name, bool play);
+    void Playtheme(engine::Ref<engine::audio::AudioSource> source);
+    void OnClickButton();
+    void LoadSound();
+
+    bool Music() const { return ismusic; }
+    void Music(bool value);
+    bool Sound() const { return sound; }
+    void Sound(bool value);
+
+    // What started sounding (and loop stops), oldest first.
+    const std::deque<Played>& played() const { return played_; }
     // Names played once (not the loops), in order.
     std::vector<std::string> soundNames() const;
+    // The looping effect plays the named clip now.
     bool IsLooping(std::string_view name) const;
     void ClearPlayed() { played_.clear(); }
+    // The effect sources, absent until first used.
+    engine::audio::AudioSource* effectSource() const { return _EffectAudio.get(); }
+    engine::audio::AudioSource* loopSource() const { return _EffectLoop.get(); }
 
 private:
-    std::vector<Played> played_;
-    std::vector<std::string> loops_;
+    engine::audio::AudioSource* Effect();
+    engine::audio::AudioSource* EffectLoop();
+    void Chirp();
+    void SetVolume();
+    void Register(engine::audio::AudioSource* source);
+    void Record(std::string_view name, Kind kind);
+
+    bool ismusic = true;
+    bool sound = true;
+    engine::Ref<engine::audio::AudioSource> _EffectAudio;
+    engine::Ref<engine::audio::AudioSource> _EffectLoop;
+    std::deque<Played> played_;
 };
 
 }  // namespace game

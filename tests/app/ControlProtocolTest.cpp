@@ -88,7 +88,16 @@ TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
         json prefs = game.Ok({{"cmd", "prefs"}});
         EXPECT_EQ(prefs["level"], 0);
         EXPECT_EQ(prefs["coin"], 0);
-        EXPECT_EQ(game.Ok({{"cmd", "log"}, {"since", 0}})["next"], 0);
+        // Nothing but the services' start: the remote values fetched and
+        // activated in the first frame, the switches copied once loaded.
+        std::vector<std::string> startLines;
+        const json startLog = game.Ok({{"cmd", "log"}, {"since", 0}});
+        for (const json& l : startLog["lines"]) startLines.push_back(l["text"]);
+        EXPECT_EQ(startLines,
+                  (std::vector<std::string>{
+                      "Remote config ready!", "Fetching data...", "Fetch completed successfully!",
+                      "Remote data loaded and ready (last fetch time 2026-01-01 00:00:00).",
+                      "ads_skip: False", "_adsHint: False"}));
         EXPECT_TRUE(Contains(game.Ok({{"cmd", "events"}}), "start_level1"));
 
         // The tutorial's moves finish the first level. Each moves the top run

@@ -107,9 +107,19 @@ public:
                     out.push_back(b->type());
         return out;
     }
-    std::vector<std::string> Sounds() { return game::SoundController::Instance()->soundNames(); }
+    // Names played once, without the birds' ambient chirps (they sing on a timer of their own).
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> out;
+        for (std::string& n : game::SoundController::Instance()->soundNames())
+            if (!n.starts_with(game::SoundController::kSoundChirp)) out.push_back(std::move(n));
+        return out;
+    }
+    // The analytics events sent so far, as the service received them. The
+    // same vector while no event came in between two reads.
     const std::vector<std::string>& Events() {
-        return game::AnalyticsController::Instance()->events();
+        std::vector<std::string> now = services().app.analytics().RecentNames();
+        if (now != events_) events_ = std::move(now);
+        return events_;
     }
     bool Shown(const std::string& path) {
         engine::GameObject* o = engine().Find(path);
@@ -127,6 +137,7 @@ private:
     }
 
     GameHost host_;
+    std::vector<std::string> events_;
 };
 
 // A game that starts on level index `index`, as if it had been stored.

@@ -39,8 +39,9 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return started_; }
-    void Kill() {
-        if (pid_ > 0) ::kill(pid_, SIGKILL);
+    void Kill() { Signal(SIGKILL); }
+    void Signal(int signal) {
+        if (pid_ > 0) ::kill(pid_, signal);
     }
 
     bool WriteLine(const std::string& line) {

@@ -1,13 +1,17 @@
 // The real platform services of the desktop (and of the headless app when it
 // keeps its data on disk): console log, the JSON file store in the data
 // folder, the system clock, the machine's interfaces, xdg-open and the asset
-// files.
+// files; the analytics events appended to "analytics.jsonl" in the data
+// folder, the remote values read from "remote-config.json" there (or the
+// file the player names), and a vibrator that records. The sound device is
+// the null one until the app opens a real one (engine/audio/openal).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 
+#include "engine/audio/IAudioDevice.h"
 #include "engine/platform/ConsoleLog.h"
 #include "engine/platform/FileTextResources.h"
 #include "engine/platform/SeededRandom.h"
@@ -17,6 +21,9 @@
 #include "engine/platform/posix/InterfaceNetwork.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/platform/posix/XdgLinkOpener.h"
+#include "engine/sdk/AppServices.h"
+#include "engine/sdk/RecordingVibrator.h"
+#include "engine/sdk/RemoteSource.h"
 
 namespace engine {
 
@@ -24,8 +31,9 @@ struct DesktopServicesOptions {
     std::filesystem::path dataFolder = DefaultDataFolder();  // --data-dir
     std::filesystem::path levelsFolder{};                    // --levels; empty: the assets
     std::filesystem::path assetsRoot = FileTextResources::DefaultRoot();
-    std::optional<std::uint64_t> seed{};  // a fresh seed when absent
-    bool keepLogLines = false;            // for the control protocol
+    std::optional<std::uint64_t> seed{};       // a fresh seed when absent
+    bool keepLogLines = false;                 // for the control protocol
+    std::filesystem::path remoteConfigFile{};  // --remote-config; empty: in the data folder
 };
 
 class DesktopServices {
@@ -35,7 +43,16 @@ public:
           prefs(JsonFileStoreOptions{.folder = options.dataFolder, .log = &log}),
           random(options.seed.value_or(SeededRandom::FreshSeed())),
           links(&log),
-          text(options.assetsRoot, options.levelsFolder) {}
+          text(options.assetsRoot, options.levelsFolder),
+          remote(options.remoteConfigFile.empty() ? options.dataFolder / sdk::kRemoteConfigFileName
+                                                  : options.remoteConfigFile,
+                 &log),
+          app({.analytics = {.file = options.dataFolder / sdk::kAnalyticsFileName,
+                             .clock = &clock,
+                             .log = &log},
+               .remoteSource = &remote,
+               .clock = &clock}),
+          vibrator(&clock) {}
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
@@ -46,8 +63,15 @@ public:
     InterfaceNetwork network;
     XdgLinkOpener links;
     FileTextResources text;
+    audio::NullAudioDevice audio;
+    sdk::JsonFileRemoteSource remote;
+    sdk::AppServices app;
+    sdk::RecordingVibrator vibrator;
 
-    Services services() { return Services{&prefs, &log, &random, &clock, &network, &links, &text}; }
+    Services services() {
+        return Services{&prefs, &log,  &random, &clock, &network,
+                        &links, &text, &audio,  &app,   &vibrator};
+    }
 };
 
 }  // namespace engine

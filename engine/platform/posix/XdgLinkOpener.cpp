@@ -1,5 +1,6 @@
 #include "engine/platform/posix/XdgLinkOpener.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -32,7 +33,16 @@ bool XdgLinkOpener::OpenUrl(std::string_view url) {
     std::string link(url);
     char* argv[] = {program.data(), link.data(), nullptr};
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    // The game blocks its stop signals for its own signal thread; the
+    // opener must not inherit that.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     if (rc != 0) {
         LogTo(log_, LogLevel::Error,
               "[Links] cannot start " + program_ + " for '" + link + "': " + std::strerror(rc));

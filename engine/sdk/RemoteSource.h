@@ -1,0 +1,79 @@
+// Where the remote-configuration service fetches its values from: the server
+// of a phone, here a JSON file (the desktop) or values a test or the control
+// protocol sets (the headless game). Fetch runs on the service's worker thread.
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/platform/ILog.h"
+#include "engine/sdk/IRemoteConfig.h"
+
+namespace engine::sdk {
+
+struct RemoteFetch {
+    enum class Outcome { Values, Error, Throttled };
+    Outcome outcome = Outcome::Values;
+    ConfigValues values{};       // with Values
+    double throttleSeconds = 0;  // with Throttled: how long the throttle lasts
+    std::string why{};           // with Error
+};
+
+class IRemoteSource {
+public:
+    virtual ~IRemoteSource() = default;
+    virtual RemoteFetch Fetch() = 0;
+    // A fetch that waits (a held test source) gives up: the service is closing.
+    virtual void Close() {}
+};
+
+// The remote values file: a JSON object of key to value. A missing file holds
+// no values; a file that cannot be read or parsed is named in an error line and
+// the fetch fails (the values already active stay).
+class JsonFileRemoteSource final : public IRemoteSource {
+public:
+    static constexpr std::size_t kMaxBytes = 1u << 20;
+    JsonFileRemoteSource(std::filesystem::path file, ILog* log)
+        : file_(std::move(file)), log_(log) {}
+    RemoteFetch Fetch() override;
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    ILog* log_;
+};
+
+// Parses the remote values file's text; nothing (with `error`) when it is not
+// a JSON object.
+std::optional<ConfigValues> ParseRemoteValues(std::string_view text, std::string& error);
+
+// Values held in memory, set from any thread; the next fetch can be made to
+// fail, and fetches can be held until released (to look at the game while a
+// fetch is under way).
+class MemoryRemoteSource final : public IRemoteSource {
+public:
+    RemoteFetch Fetch() override;
+    void Close() override;
+
+    void Set(std::string key, nlohmann::json value);
+    void Erase(std::string_view key);
+    ConfigValues values() const;
+    // The next fetch fails with this outcome (Error or Throttled).
+    void FailNext(RemoteFetch failure);
+    void Hold(bool hold);
+    // Fetches that have reached the source (held ones included).
+    int fetches() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    ConfigValues values_;
+    std::optional<RemoteFetch> failNext_;
+    bool hold_ = false, closed_ = false;
+    int fetches_ = 0;
+};
+
+}  // namespace engine::sdk
