@@ -100,6 +100,23 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 return std::nullopt;
             }
             o.taps.push_back(tap);
+        } else if (a == "--press") {
+            if (!value(v)) return std::nullopt;
+            const size_t colon = v.find(':');
+            ScriptedPress press;
+            if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), press.frame) ||
+                press.frame < 0 || colon + 1 == v.size()) {
+                error = "--press takes FRAME:BUTTON, like 120:btnSettings";
+                return std::nullopt;
+            }
+            press.button = std::string(v.substr(colon + 1));
+            o.presses.push_back(press);
+        } else if (a == "--monkey") {
+            if (!number(o.monkey)) return std::nullopt;
+            if (o.monkey < 1) {
+                error = "--monkey takes a count of 1 or more sequences";
+                return std::nullopt;
+            }
         } else if (a == "--from") {
             if (!number(o.botFrom)) return std::nullopt;
         } else if (a == "--to") {
@@ -109,9 +126,10 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             return std::nullopt;
         }
     }
-    if ((o.control || o.bot) && !o.headless) o.headless = true;
-    if (o.control && o.bot) {
-        error = "--control and --bot cannot run together";
+    if ((o.control || o.bot || o.monkey > 0) && !o.headless) o.headless = true;
+    if (int(o.control) + int(o.bot) + int(o.monkey > 0) > 1) {
+        error = o.monkey > 0 ? "--monkey runs alone, without --control or --bot"
+                             : "--control and --bot cannot run together";
         return std::nullopt;
     }
     if (!o.report.empty() && o.screenshot.empty() && o.quitAfter == 0) {

@@ -13,8 +13,17 @@ struct ScriptedTap {
     float x = 0, y = 0;
 };
 
+// A button the desktop game presses by itself before a screenshot, at the
+// start of frame `frame`, by the name the control protocol's press takes.
+struct ScriptedPress {
+    int frame = 0;
+    std::string button;
+};
+
 // The exit status when the player's latest changes could not be written.
 inline constexpr int kExitNotSaved = 3;
+// The exit status of a control session whose reply could not be written.
+inline constexpr int kExitReplyFailed = 4;
 
 struct AppOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/perch (or ~/.local/share/perch)
@@ -26,14 +35,17 @@ struct AppOptions {
                                // (FrameReport.h)
     int frames = 1;
     int quitAfter = 0;  // the window: quit after this many frames drawn (0: when it is closed)
-    std::vector<ScriptedTap> taps;  // --tap FRAME:X,Y (with --screenshot)
-    int width = 540, height = 960;  // window size in pixels
+    std::vector<ScriptedTap> taps;       // --tap FRAME:X,Y (with --screenshot)
+    std::vector<ScriptedPress> presses;  // --press FRAME:BUTTON (with --screenshot)
+    int width = 540, height = 960;       // window size in pixels
     bool headless = false;
     bool control = false;          // headless: speak the control protocol on stdin/stdout
     bool developer = false;        // the settings card shows the developer's level jump
     bool bot = false;              // headless: play levels with the solver
     bool tools = false;            // the level designers' tool scene instead of the game
     int botFrom = 0, botTo = 299;  // level indices the bot plays
+    int monkey = 0;                // headless: play this many randomized sequences (Monkey.h),
+                                   // seeds from --seed on
 };
 
 // Parses the command line; on a bad option returns nothing and writes why to `error`.

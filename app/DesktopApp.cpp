@@ -9,16 +9,16 @@
 #include <thread>
 
 #include "app/FrameReport.h"
+#include "app/GameLoop.h"
 #include "app/LevelBot.h"
 #include "app/ToolSceneSetup.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/platform/glfw/GlfwWindow.h"
 #include "engine/platform/posix/DesktopServices.h"
 #include "engine/platform/posix/StopSignals.h"
-#include "engine/render/SceneDrawer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/art/BirdArt.h"
 #include "game/art/GameArt.h"
@@ -32,30 +32,6 @@ double MsSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-engine::Camera* SceneCamera(engine::Engine& engine, engine::Ref<engine::Camera>& cache) {
-    if (engine::Camera* c = cache.get()) return c;
-    engine::Camera* c = engine.FindObjectOfType<engine::Camera>();
-    cache = c;
-    return c;
-}
-
-// A pointer sample in framebuffer pixels to the event system: the mouse's
-// way in, which the scripted taps take as well.
-void Deliver(engine::Engine& engine, engine::Camera* cam, const engine::PointerSample& p) {
-    const engine::Vec3 world = engine::DesignScreen::ScreenToWorld(engine, cam, {p.x, p.y});
-    switch (p.kind) {
-        case engine::PointerSample::Kind::Down:
-            engine.eventSystem().PointerDown(world);
-            break;
-        case engine::PointerSample::Kind::Move:
-            engine.eventSystem().PointerMove(world);
-            break;
-        case engine::PointerSample::Kind::Up:
-            engine.eventSystem().PointerUp(world);
-            break;
-    }
-}
-
 bool WriteReport(const std::string& file, const nlohmann::json& report) {
     const std::string text = report.dump(1);
     std::FILE* f = std::fopen(file.c_str(), "wb");
@@ -63,6 +39,13 @@ bool WriteReport(const std::string& file, const nlohmann::json& report) {
     if (f && std::fclose(f) != 0) written = false;
     if (!written) std::fprintf(stderr, "perch: cannot write the report %s\n", file.c_str());
     return written;
+}
+
+nlohmann::json Report(GameLoop& loop) {
+    nlohmann::json report = DescribeFrame(loop.engine(), loop.drawer(), loop.list().view);
+    report["drawCalls"] = loop.renderer().drawCallsLastFrame();
+    report["quads"] = loop.list().quadCount();
+    return report;
 }
 
 void PrintPeakMemory() {
@@ -96,16 +79,6 @@ int RunDesktop(const AppOptions& options) {
         PrintNoDisplayHelp(error);
         return 1;
     }
-    engine::GlRenderer renderer;
-    if (!renderer.Init(window.gles(), error)) {
-        std::fprintf(stderr, "perch: the renderer cannot start: %s\n", error.c_str());
-        return 1;
-    }
-    const std::unique_ptr<game::art::GameArt> art = game::art::BuildGameArt();
-    if (!art->problems.empty()) std::fprintf(stderr, "perch: art: %s\n", art->problems.c_str());
-    renderer.Upload(art->atlas);
-    art->atlas.DropPixels();  // the textures hold them now
-
     engine::DesktopServicesOptions so;
     if (!options.dataDir.empty()) so.dataFolder = options.dataDir;
     if (!options.levelsDir.empty()) so.levelsFolder = options.levelsDir;
@@ -124,24 +97,29 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
         return flushStore() ? 0 : kExitNotSaved;
     });
-    engine::Engine engine(services.services());
-    engine.eventSystem().touchMode = false;  // a mouse stays where it was released
     const int shotW = options.width, shotH = options.height;
-    engine.SetScreenSize(screenshot ? shotW : window.framebufferWidth(),
-                         screenshot ? shotH : window.framebufferHeight());
-    game::GameSceneOptions sceneOptions;
-    sceneOptions.startLevel = options.level;
-    sceneOptions.developerMenu = options.developer;
-    sceneOptions.birdSkeleton = game::art::BirdSkeletonData();
+    GameLoopOptions lo;
+    lo.services = services.services();
+    lo.scene.startLevel = options.level;
+    lo.scene.developerMenu = options.developer;
+    lo.scene.birdSkeleton = game::art::BirdSkeletonData();
+    lo.gles = window.gles();
+    lo.touchMode = false;  // a mouse stays where it was released
+    lo.width = screenshot ? shotW : window.framebufferWidth();
+    lo.height = screenshot ? shotH : window.framebufferHeight();
     if (options.tools) {
-        game::LoadToolScene(engine, ToolSceneOptionsFor(options));
-    } else {
-        game::LoadGameScene(engine, sceneOptions);
+        const game::ToolSceneOptions tools = ToolSceneOptionsFor(options);
+        lo.loadScene = [tools](engine::Engine& e) { game::LoadToolScene(e, tools); };
     }
-
-    engine::SceneDrawer drawer(art->atlas, &art->font);
-    engine::DrawList list;
-    engine::Ref<engine::Camera> camera;
+    GameLoop loop(std::move(lo));
+    if (!loop.StartAll(error)) {
+        std::fprintf(stderr, "perch: the renderer cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    const game::art::GameArt& art = loop.art();
+    if (!art.problems.empty()) std::fprintf(stderr, "perch: art: %s\n", art.problems.c_str());
+    engine::Engine& engine = loop.engine();
+    engine::GlRenderer& renderer = loop.renderer();
 
     if (screenshot) {
         engine::GlOffscreenTarget target;
@@ -156,13 +134,19 @@ int RunDesktop(const AppOptions& options) {
                         engine::DesignScreen::ToPixels({tap.x, tap.y}, shotW, shotH);
                     for (auto kind :
                          {engine::PointerSample::Kind::Down, engine::PointerSample::Kind::Up})
-                        Deliver(engine, SceneCamera(engine, camera), {kind, pixel.x, pixel.y});
+                        loop.Deliver({kind, pixel.x, pixel.y});
+                }
+            for (const ScriptedPress& press : options.presses)
+                if (press.frame == frame) {
+                    engine::Button* b = game::FindGameButton(engine, press.button);
+                    if (!b || !b->Press())
+                        std::fprintf(stderr, "perch: frame %d: no pressable button \"%s\"\n", frame,
+                                     press.button.c_str());
                 }
             engine.Step(1.0f / 60.0f);
         }
-        drawer.Build(engine, list);
         target.Bind();
-        renderer.Draw(list, shotW, shotH);
+        loop.Draw(shotW, shotH);
         const engine::Bitmap image = renderer.ReadPixels(shotW, shotH);
         engine::GlOffscreenTarget::BindScreen();
         if (!engine::WritePng(image, options.screenshot, error)) {
@@ -170,19 +154,16 @@ int RunDesktop(const AppOptions& options) {
             return 1;
         }
         if (!options.report.empty()) {
-            nlohmann::json report = DescribeFrame(engine, drawer, list.view);
-            report["drawCalls"] = renderer.drawCallsLastFrame();
-            report["quads"] = list.quadCount();
-            if (!WriteReport(options.report, report)) return 1;
+            if (!WriteReport(options.report, Report(loop))) return 1;
         }
         std::fprintf(
             stderr,
             "perch: wrote %s (%dx%d) after %d frames: %d draw calls, %d quads; art %.1f ms "
             "(font %.1f, pack %.1f); start to written frame %.1f ms\n",
             options.screenshot.c_str(), shotW, shotH, options.frames, renderer.drawCallsLastFrame(),
-            list.quadCount(), art->totalMs() - art->fontMs, art->fontMs, art->packMs,
+            loop.list().quadCount(), art.totalMs() - art.fontMs, art.fontMs, art.packMs,
             MsSince(start));
-        for (const std::string& name : drawer.missingSprites())
+        for (const std::string& name : loop.drawer().missingSprites())
             std::fprintf(stderr, "perch: no artwork for sprite \"%s\"\n", name.c_str());
         PrintPeakMemory();
         return flushStore() ? 0 : kExitNotSaved;
@@ -206,34 +187,25 @@ int RunDesktop(const AppOptions& options) {
             last = window.time();
             continue;
         }
-        if (w != engine.screenWidth() || h != engine.screenHeight()) engine.SetScreenSize(w, h);
-        for (const engine::PointerSample& p : window.TakePointer())
-            Deliver(engine, SceneCamera(engine, camera), p);
+        const double now = window.time();
         for (const engine::KeySample& k : window.TakeKeys()) {
             if (k.kind == engine::KeySample::Kind::Text) engine.eventSystem().TypeText(k.text);
             if (k.kind == engine::KeySample::Kind::Backspace) engine.eventSystem().Backspace();
             if (k.kind == engine::KeySample::Kind::Enter) engine.eventSystem().Enter();
         }
-        const double now = window.time();
-        // A long stall (a dragged window) counts as one tenth of a second.
-        engine.Step(float(std::min(now - last, 0.1)));
+        loop.Frame(window.TakePointer(), w, h, now - last);
         last = now;
-        drawer.Build(engine, list);
-        renderer.Draw(list, w, h);
         window.SwapBuffers();
         if (first) {
             first = false;
             std::fprintf(stderr, "perch: first frame drawn %.1f ms after start (art %.1f ms)\n",
-                         MsSince(start), art->totalMs());
+                         MsSince(start), art.totalMs());
         }
         if (options.quitAfter > 0 && ++drawn >= options.quitAfter) {
             std::fprintf(stderr, "perch: quitting after %d frames (%.1f s of game time)\n", drawn,
                          double(engine.time().time));
             if (!options.report.empty()) {
-                nlohmann::json report = DescribeFrame(engine, drawer, list.view);
-                report["drawCalls"] = renderer.drawCallsLastFrame();
-                report["quads"] = list.quadCount();
-                if (!WriteReport(options.report, report)) return 1;
+                if (!WriteReport(options.report, Report(loop))) return 1;
             }
             break;
         }

@@ -81,7 +81,8 @@ GameHost::GameHost(GameHostSetup setup) : setup_(std::move(setup)), headless_(se
         table.prefs = filePrefs_.get();
     }
     if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);
-    engine_ = std::make_unique<engine::Engine>(table);
+    owned_ = std::make_unique<engine::Engine>(table);
+    engine_ = owned_.get();
     engine_->SetScreenSize(engine::DesignScreen::kWidth, engine::DesignScreen::kHeight);
     if (setup_.loadScene) LoadScene();
 }
@@ -90,8 +91,10 @@ void GameHost::LoadScene() {
     game::LoadGameScene(*engine_, setup_.scene);
 }
 
+GameHost::GameHost(engine::Engine& running) : engine_(&running) {}
+
 GameHost::~GameHost() {
-    engine_.reset();
+    owned_.reset();
     // The runs report a failed save themselves, through FlushStore.
     if (filePrefs_) filePrefs_->Flush();
 }
@@ -302,6 +305,12 @@ void GameHost::ClearRecords() {
     if (auto* sc = engine_->FindObjectOfType<game::SoundController>()) sc->ClearPlayed();
     headless_.vibrator.Clear();
     headless_.log.Clear();
+}
+
+void GameHost::KeepNewestRecords(std::size_t keep) {
+    // Events, sounds and buzzes keep their own latest few; the log is the
+    // session's to bound.
+    headless_.log.KeepNewest(keep);
 }
 
 json GameHost::Vibrations() {

@@ -40,6 +40,9 @@ class GameHost final : public ControlHost {
 public:
     explicit GameHost(const AppOptions& options);
     explicit GameHost(GameHostSetup setup);
+    // A view of a game that runs elsewhere (the page's): the protocol's
+    // reading and tapping on that engine; its fake services stay unused.
+    explicit GameHost(engine::Engine& running);
     ~GameHost() override;
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -61,6 +64,7 @@ public:
     nlohmann::json Sounds() override;
     nlohmann::json Vibrations() override;
     void ClearRecords() override;
+    void KeepNewestRecords(std::size_t keep) override;
     bool Screenshot(const std::string& file, std::string& error) override;
 
     // Writes what the store holds to its file now (a no-op for the memory
@@ -72,7 +76,8 @@ private:
     GameHostSetup setup_;
     engine::HeadlessServices headless_;
     std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Engine> owned_;
+    engine::Engine* engine_ = nullptr;
     // The scene's controllers, found once and found again when the scene changes.
     template <class T>
     T* Cached(engine::Ref<T>& slot);

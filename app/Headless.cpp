@@ -1,12 +1,15 @@
 #include "app/Headless.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "app/GameHost.h"
 #include "app/LevelBot.h"
+#include "app/Monkey.h"
 #include "app/ToolSceneSetup.h"
 #include "app/control/ControlSession.h"
 #include "engine/platform/posix/StopSignals.h"
@@ -41,6 +44,9 @@ int RunControl(const AppOptions& options) {
     GameHost host(options);
     const engine::StopSignalWatcher stop = StopFlushing(host);
     ControlSession session(host);
+    // A reader that went away makes a write fail (below), not end the game
+    // before its store is written.
+    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     std::string line;
     // One byte more than the session takes, so that it sees the line is too long.
@@ -48,6 +54,14 @@ int RunControl(const AppOptions& options) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         std::cout << session.HandleLine(line) << '\n' << std::flush;
+        if (!std::cout) {
+            // The driver can no longer hear the game: every later reply would
+            // be lost too.
+            std::fprintf(stderr, "perch: cannot write a reply (%s); ending the control session\n",
+                         std::strerror(errno));
+            host.FlushStore();
+            return kExitReplyFailed;
+        }
     }
     return host.FlushStore() ? 0 : kExitNotSaved;
 }
@@ -70,12 +84,30 @@ int RunBot(const AppOptions& options) {
     return summary.lost == 0 ? 0 : 1;
 }
 
+int RunMonkey(const AppOptions& options) {
+    // Nothing to keep: a stop signal ends the run at once, as interrupted.
+    const engine::StopSignalWatcher stop([](int signal) {
+        std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+        return 128 + signal;
+    });
+    const Monkey monkey;
+    const MonkeySummary summary = monkey.RunMany(options.seed, options.monkey, stdout);
+    std::printf(
+        "monkey: %d sequences (seeds %llu to %llu), %d failed, %lld frames (%.0f s of play) in "
+        "%.1f s\n",
+        summary.sequences, static_cast<unsigned long long>(options.seed),
+        static_cast<unsigned long long>(options.seed + std::uint64_t(options.monkey) - 1),
+        summary.failed, summary.frames, double(summary.frames) / 60.0, summary.wallSeconds);
+    return summary.failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
     if (options.tools) return RunToolsHeadless(options);
     if (options.control) return RunControl(options);
     if (options.bot) return RunBot(options);
+    if (options.monkey > 0) return RunMonkey(options);
     GameHost host(options);
     const engine::StopSignalWatcher stop = StopFlushing(host);
     host.StepFrames(options.frames);

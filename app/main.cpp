@@ -22,9 +22,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "perch: %s\n", error.c_str());
         std::fprintf(
             stderr,
-            "usage: perch [--tools] [--headless [--control | --bot [--from I] [--to J]]] "
+            "usage: perch [--tools] [--headless [--control | --bot [--from I] [--to J] | --monkey "
+            "N]] "
             "[--data-dir DIR] [--levels DIR] [--seed N] [--level N] [--developer] [--size WxH] "
-            "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--report FILE]] "
+            "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--press FRAME:BUTTON]... "
+            "[--report FILE]] "
             "[--quit-after N [--report FILE]]\n");
         return 2;
     }

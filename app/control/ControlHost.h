@@ -46,6 +46,10 @@ public:
     // Empties the records above and the log: a long run that has read them
     // keeps no memory for them.
     virtual void ClearRecords() = 0;
+    // Forgets all but the newest `keep` of each of those records (that do not
+    // bound themselves), so that a session that never reads them does not
+    // grow without bound.
+    virtual void KeepNewestRecords(std::size_t keep) = 0;
     // Renders the current frame to a PNG named `file` inside the data folder
     // (a relative name without "..", checked by the session); false with a
     // reason when no renderer exists.

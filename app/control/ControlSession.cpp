@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/HeadlessServices.h"
+#include "engine/platform/JsonDepth.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -58,31 +62,6 @@ float FloatArg(const json& req, const char* name, double limit) {
     return static_cast<float>(d);
 }
 
-// The deepest nesting of arrays and objects in a JSON text (strings skipped).
-// Echoing an id nested deeper than the reply writer's stack can take would
-// end the game, so such lines are refused before they are parsed.
-size_t NestingDepth(std::string_view text) {
-    size_t depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // A screenshot's file: a plain relative name below the data folder, never
 // an absolute path or one that climbs out with "..".
 std::string ScreenshotFile(const std::string& file) {
@@ -102,6 +81,16 @@ std::string StringArg(const json& req, const char* name) {
     const json& v = Arg(req, name);
     if (!v.is_string()) Fail("bad_argument", std::string("\"") + name + "\" must be a string");
     return v.get<std::string>();
+}
+
+// An ad error code by its name.
+engine::sdk::AdErrorCode AdErrorArg(const json& v) {
+    if (v.is_string())
+        if (auto code = engine::sdk::AdErrorFromName(v.get<std::string>())) return *code;
+    std::string names;
+    for (engine::sdk::AdErrorCode c : engine::sdk::kAdErrorCodes)
+        names += (names.empty() ? "" : ", ") + std::string(engine::sdk::AdErrorName(c));
+    Fail("bad_argument", "an ad error must be one of " + names);
 }
 
 json ColorJson(engine::Color c) {
@@ -348,6 +337,99 @@ json Screenshot(ControlCall& c) {
     return {{"file", file}};
 }
 
+// One load outcome by name: "fill", or the name of an error code.
+engine::sdk::AdOutcome OutcomeArg(const json& v) {
+    if (!v.is_string()) Fail("bad_argument", "a load outcome must be \"fill\" or an error name");
+    const std::string name = v.get<std::string>();
+    if (name == "fill") return engine::sdk::AdOutcome::Fill();
+    return engine::sdk::AdOutcome::Fail(AdErrorArg(v));
+}
+
+const char* VideoStateName(engine::sdk::AdVideoState s) {
+    switch (s) {
+        case engine::sdk::AdVideoState::Playing:
+            return "playing";
+        case engine::sdk::AdVideoState::Ended:
+            return "ended";
+        case engine::sdk::AdVideoState::None:
+            break;
+    }
+    return "none";
+}
+
+json AdsJson(const engine::sdk::SimulatedAdSdk& sdk) {
+    const engine::sdk::SimulatedAdStatus s = sdk.status();
+    return {{"initialized", s.initialized},
+            {"loading", s.loading},
+            {"ready", s.ready > 0},
+            {"video", VideoStateName(s.video)},
+            {"elapsed", s.elapsed},
+            {"remaining", s.remaining},
+            {"rewarded", s.rewarded},
+            {"scriptedLoads", s.scriptedLoads},
+            {"scriptedDisplayFailures", s.scriptedShows},
+            {"fillRate", sdk.options().fillRate},
+            {"failCode", std::string(engine::sdk::AdErrorName(sdk.options().failCode))},
+            {"loads", s.loads},
+            {"fills", s.fills},
+            {"loadFailures", s.loadFailures},
+            {"shows", s.shows},
+            {"displayFailures", s.displayFailures},
+            {"rewards", s.rewards},
+            {"clicks", s.clicks},
+            {"closes", s.closes},
+            {"earlyCloses", s.earlyCloses}};
+}
+
+json Ads(ControlCall& c) {
+    engine::sdk::SimulatedAdSdk& sdk = c.host.services().ads;
+    const json& req = c.req;
+    // Everything is checked before anything changes, so a bad request changes nothing.
+    std::vector<engine::sdk::AdOutcome> loads;
+    if (req.contains("loads")) {
+        if (!req["loads"].is_array() || req["loads"].size() > 1000)
+            Fail("bad_argument", "\"loads\" must be a list of at most 1000 outcomes");
+        for (const json& v : req["loads"]) loads.push_back(OutcomeArg(v));
+    }
+    std::vector<engine::sdk::AdErrorCode> failures;
+    if (req.contains("displayFailures")) {
+        if (!req["displayFailures"].is_array() || req["displayFailures"].size() > 1000)
+            Fail("bad_argument", "\"displayFailures\" must be a list of at most 1000 error names");
+        for (const json& v : req["displayFailures"]) failures.push_back(AdErrorArg(v));
+    }
+    std::optional<double> fillRate;
+    if (req.contains("fillRate")) {
+        fillRate = NumberArg(req, "fillRate");
+        if (*fillRate < 0 || *fillRate > 1) Fail("bad_argument", "\"fillRate\" must be 0 to 1");
+    }
+    std::optional<engine::sdk::AdErrorCode> failCode;
+    if (req.contains("failCode")) failCode = AdErrorArg(req["failCode"]);
+    std::optional<bool> finish;
+    if (req.contains("finish")) {
+        if (!req["finish"].is_boolean())
+            Fail("bad_argument", "\"finish\" must be true (with the reward) or false (without)");
+        finish = req["finish"].get<bool>();
+    }
+    bool close = false;
+    if (req.contains("close")) {
+        if (!req["close"].is_boolean()) Fail("bad_argument", "\"close\" must be true or false");
+        close = req["close"].get<bool>();
+    }
+    const engine::sdk::AdVideoState video = sdk.status().video;
+    if (finish && video != engine::sdk::AdVideoState::Playing)
+        Fail("unavailable", "no video is playing");
+    if (close && video == engine::sdk::AdVideoState::None)
+        Fail("unavailable", "no video is showing");
+
+    sdk.QueueLoads(loads);
+    sdk.QueueDisplayFailures(failures);
+    if (fillRate) sdk.options().fillRate = *fillRate;
+    if (failCode) sdk.options().failCode = *failCode;
+    if (finish) sdk.FinishVideo(*finish);
+    if (close) sdk.CloseVideo();
+    return AdsJson(sdk);
+}
+
 json Help(ControlCall&);
 
 // The protocol's commands, grouped as docs/control-protocol.md lists them.
@@ -376,6 +458,9 @@ constexpr ControlCommand kCommands[] = {
     {"help", Help, "every command with one line of help"},
     // Outside services
     {"network", Network, "{\"online\":bool}: the reachability the game sees"},
+    {"ads", Ads,
+     "{\"loads\":[\"fill\"|error…],\"fillRate\":r,\"failCode\":error,"
+     "\"displayFailures\":[error…],\"finish\":bool,\"close\":bool}: scripts the rewarded videos"},
     {"screenshot", Screenshot, "{\"file\":…}: a PNG of the frame inside the data folder"},
 };
 
@@ -399,7 +484,7 @@ std::string ControlSession::HandleLine(std::string_view line) {
     json reply;
     try {
         if (line.size() > kMaxLine) Fail("parse_error", "request line is too long");
-        if (NestingDepth(line) > kMaxDepth)
+        if (engine::JsonNestingDepth(line) > kMaxDepth)
             Fail("parse_error",
                  "request is nested more than " + std::to_string(kMaxDepth) + " levels deep");
         json req = json::parse(line, nullptr, /*allow_exceptions=*/false);
@@ -421,6 +506,7 @@ std::string ControlSession::HandleLine(std::string_view line) {
                  {"ok", false},
                  {"error", {{"type", "bad_argument"}, {"message", e.what()}}}};
     }
+    host_.KeepNewestRecords(kMaxRecords);
     // Invalid UTF-8 in an echoed id or text is replaced, never thrown.
     return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -24,6 +24,9 @@ public:
     static constexpr size_t kMaxDepth = 64;
     // Tap coordinates beyond this (design units, either way) are refused.
     static constexpr double kMaxCoordinate = 100000;
+    // The session keeps at most this many of each record (events, sounds,
+    // log lines) between reads; older ones are dropped.
+    static constexpr size_t kMaxRecords = 10000;
     // One request advances at most this many frames (ten minutes of play).
     static constexpr int kMaxFrames = 36000;
 

@@ -8,6 +8,7 @@
 #include "engine/core/CloneMap.h"
 #include "engine/core/System.h"
 #include "engine/core/Transform.h"
+#include "engine/sdk/IAdSdk.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ Engine::Engine(Services services)
       previous_(g_current) {
     g_current = this;
     eventSystem_ = std::make_unique<EventSystem>(*this);
+    if (services_.ads) services_.ads->Attach(*this);
 }
 
 Engine::~Engine() {
@@ -32,6 +34,7 @@ Engine::~Engine() {
     while (!scenes_.empty()) UnloadScene(*scenes_.back());
     while (persistent_->rootCount() > 0)
         DestroyNow(persistent_->root(persistent_->rootCount() - 1));
+    if (services_.ads) services_.ads->Detach();
     eventSystem_.reset();
     g_current = previous_;
 }

@@ -20,6 +20,7 @@
 #include "engine/sdk/AppServices.h"
 #include "engine/sdk/RecordingVibrator.h"
 #include "engine/sdk/RemoteSource.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 
 namespace engine {
 
@@ -46,11 +47,12 @@ public:
                           .remoteSource = &remote,
                           .clock = &clock}};
     sdk::RecordingVibrator vibrator{&clock};
+    sdk::SimulatedAdSdk ads;
 
     // The table to hand the engine; valid while this bundle lives.
     Services services() {
-        return Services{&prefs, &log,  &random, &clock, &network,
-                        &links, &text, &audio,  &app,   &vibrator};
+        return Services{&prefs, &log,   &random, &clock,    &network, &links,
+                        &text,  &audio, &app,    &vibrator, &ads};
     }
 };
 

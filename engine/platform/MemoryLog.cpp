@@ -38,6 +38,11 @@ bool MemoryLog::Contains(std::string_view fragment) const {
     return false;
 }
 
+void MemoryLog::KeepNewest(std::size_t keep) {
+    std::lock_guard lock(mutex_);
+    if (lines_.size() > keep) lines_.erase(lines_.begin(), lines_.end() - std::ptrdiff_t(keep));
+}
+
 void MemoryLog::Clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();

@@ -32,6 +32,8 @@ public:
     // Whether any line's text contains `fragment`.
     bool Contains(std::string_view fragment) const;
     void Clear();
+    // Forgets all but the newest `keep` lines (indices go on counting).
+    void KeepNewest(std::size_t keep);
 
 private:
     mutable std::mutex mutex_;

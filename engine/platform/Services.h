@@ -17,6 +17,7 @@ namespace audio {
 class IAudioDevice;
 }
 namespace sdk {
+class IAdSdk;
 class IAppServices;
 class IVibrator;
 }  // namespace sdk
@@ -32,6 +33,7 @@ struct Services {
     audio::IAudioDevice* audio = nullptr;  // none: silence
     sdk::IAppServices* app = nullptr;      // analytics and remote configuration
     sdk::IVibrator* vibrator = nullptr;
+    sdk::IAdSdk* ads = nullptr;  // rewarded videos; none: no video ever shows
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
+
+#include "engine/render/FontCheck.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -18,19 +20,40 @@
 namespace engine {
 
 bool FontAtlas::Load(const std::string& ttfFile, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ttfFile, ec)) {
+        error = "the font " + ttfFile + " is not a regular file";
+        return false;
+    }
     std::ifstream in(ttfFile, std::ios::binary);
     if (!in) {
         error = "cannot open the font " + ttfFile;
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    return LoadFromMemory(std::move(bytes), error);
+    // At most one byte over the cap, so that a file that grew is refused too.
+    std::vector<unsigned char> bytes(kMaxFontFileSize + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
+    if (bytes.size() > kMaxFontFileSize) {
+        error = "the font " + ttfFile + " is larger than " +
+                std::to_string(kMaxFontFileSize >> 20) + " MiB";
+        return false;
+    }
+    if (!LoadFromMemory(std::move(bytes), error)) {
+        error = "the font " + ttfFile + " cannot be used: " + error;
+        return false;
+    }
+    return true;
 }
 
 bool FontAtlas::LoadFromMemory(std::vector<unsigned char> data, std::string& error) {
+    // The font reader trusts the file; the check makes sure it may.
+    if (std::string problem = CheckTrueTypeFont(data); !problem.empty()) {
+        error = problem;
+        return false;
+    }
     stbtt_fontinfo info;
-    if (data.size() < 12 || stbtt_GetNumberOfFonts(data.data()) < 1 ||
+    if (stbtt_GetNumberOfFonts(data.data()) < 1 ||
         !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         error = "not a TrueType font";
         return false;
@@ -46,7 +69,8 @@ bool FontAtlas::LoadFromMemory(std::vector<unsigned char> data, std::string& err
     // Metrics are known before baking, so layout works without any pixels.
     auto addMetrics = [&](std::uint32_t cp) {
         const int g = stbtt_FindGlyphIndex(&info, int(cp));
-        if (g == 0) return;
+        // A map entry past the font's glyphs names no glyph.
+        if (g == 0 || g >= info.numGlyphs) return;
         int adv = 0, lsb = 0;
         stbtt_GetGlyphHMetrics(&info, g, &adv, &lsb);
         Glyph glyph;
@@ -59,7 +83,7 @@ bool FontAtlas::LoadFromMemory(std::vector<unsigned char> data, std::string& err
     return true;
 }
 
-void FontAtlas::Bake(AtlasBuilder& builder) {
+void FontAtlas::Bake(AtlasBuilder& builder, unsigned workers) {
     if (data_.empty()) return;
     // Distance fields are slow to compute: the glyphs are shared out over a
     // few workers, each with its own font reader, then added in order.
@@ -71,11 +95,15 @@ void FontAtlas::Bake(AtlasBuilder& builder) {
         int xoff = 0, yoff = 0;
     };
     std::vector<Baked> baked(cps.size());
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    workers = std::max(workers, 1u);
     auto work = [&](size_t first) {
         stbtt_fontinfo info;
         stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
         for (size_t i = first; i < cps.size(); i += workers) {
+            // A glyph far larger than the em would bake into a huge field.
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetCodepointBitmapBox(&info, int(cps[i]), scale_, scale_, &x0, &y0, &x1, &y1);
+            if (x1 - x0 > 8 * int(kBakeSize) || y1 - y0 > 8 * int(kBakeSize)) continue;
             int w = 0, h = 0;
             unsigned char* sdf =
                 stbtt_GetCodepointSDF(&info, scale_, int(cps[i]), kPadding, 128, 128.0f / kPadding,
@@ -92,6 +120,7 @@ void FontAtlas::Bake(AtlasBuilder& builder) {
         }
     };
     std::vector<std::thread> threads;
+    // One worker is this thread alone (the page has no others).
     for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work, size_t(t));
     work(0);
     for (std::thread& t : threads) t.join();

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/WorkerThreads.h"
 #include "engine/render/SpriteAtlas.h"
 
 namespace engine {
@@ -37,8 +38,9 @@ public:
     bool Load(const std::string& ttfFile, std::string& error);
     bool LoadFromMemory(std::vector<unsigned char> data, std::string& error);
     bool loaded() const { return !data_.empty(); }
-    // Bakes printable ASCII and a few signs (× é ·) into the builder (once, before Build).
-    void Bake(AtlasBuilder& builder);
+    // Bakes printable ASCII and a few signs (× é ·) into the builder (once,
+    // before Build), shared out over `workers` threads (1: this one only).
+    void Bake(AtlasBuilder& builder, unsigned workers = WorkerThreads());
 
     // Unknown characters draw as '?'.
     const Glyph& glyph(std::uint32_t codepoint) const;

@@ -4,17 +4,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <iterator>
 #include <vector>
 
+#include "engine/core/WorkerThreads.h"
 #include "game/art/BirdArt.h"
 #include "game/art/SpriteArt.h"
 
 namespace game::art {
 namespace {
 
-double MsSince(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
+
+// The painters are independent: each paints into a builder of its own.
+using PaintFn = void (*)(engine::AtlasBuilder&);
+constexpr PaintFn kPainters[] = {PaintBackgrounds, PaintBranches, PaintIcons,
+                                 PaintWidgets,     PaintPieces,   PaintBirds};
+constexpr int kPainterCount = int(std::size(kPainters));
 
 }  // namespace
 
@@ -33,47 +43,81 @@ std::string FindFontFile() {
     return {};
 }
 
-std::unique_ptr<GameArt> BuildGameArt(int pageSize) {
-    auto art = std::make_unique<GameArt>();
-    auto t0 = std::chrono::steady_clock::now();
+GameArtBuilder::GameArtBuilder(int pageSize)
+    : pageSize_(pageSize), art_(std::make_unique<GameArt>()), parts_(1 + kPainterCount) {}
 
-    // The painters are independent: each paints into a builder of its own on
-    // a worker, and the results are merged in a fixed order.
-    using Painter = void (*)(engine::AtlasBuilder&);
-    const Painter painters[] = {PaintBackgrounds, PaintBranches, PaintIcons,
-                                PaintWidgets,     PaintPieces,   PaintBirds};
-    std::vector<std::future<engine::AtlasBuilder>> jobs;
-    for (Painter paint : painters)
-        jobs.push_back(std::async(std::launch::async, [paint] {
-            engine::AtlasBuilder b;
-            paint(b);
-            return b;
-        }));
+GameArtBuilder::~GameArtBuilder() = default;
 
-    auto tf = std::chrono::steady_clock::now();
-    engine::AtlasBuilder glyphs;
+int GameArtBuilder::stepCount() const {
+    return 1 + kPainterCount + 1;
+}
+
+void GameArtBuilder::BakeFont() {
+    const auto t0 = Clock::now();
     const std::string fontFile = FindFontFile();
     std::string error;
     if (fontFile.empty())
-        art->problems += "no font file found (install fonts-dejavu-core); labels stay blank. ";
-    else if (!art->font.Load(fontFile, error))
-        art->problems += error + "; labels stay blank. ";
+        art_->problems += "no font file found (install fonts-dejavu-core); labels stay blank. ";
+    else if (!art_->font.Load(fontFile, error))
+        art_->problems += error + "; labels stay blank. ";
     else
-        art->font.Bake(glyphs);
-    art->fontMs = MsSince(tf);
+        art_->font.Bake(parts_[0]);
+    art_->fontMs += MsSince(t0);
+}
 
+void GameArtBuilder::Paint(int painter) {
+    kPainters[painter](parts_[size_t(1 + painter)]);
+}
+
+void GameArtBuilder::Pack() {
+    const auto t0 = Clock::now();
     engine::AtlasBuilder all;
     // Glyph ids come first so the font's frame ids stay valid.
-    all.TakeFrom(std::move(glyphs));
-    for (auto& job : jobs) all.TakeFrom(job.get());
-    art->paintMs = MsSince(t0);
-
-    auto tp = std::chrono::steady_clock::now();
+    for (engine::AtlasBuilder& part : parts_) all.TakeFrom(std::move(part));
     std::string warning;
-    art->atlas = all.Build(pageSize, &warning);
-    art->problems += warning;
-    art->packMs = MsSince(tp);
-    return art;
+    art_->atlas = all.Build(pageSize_, &warning);
+    art_->problems += warning;
+    art_->packMs += MsSince(t0);
+}
+
+bool GameArtBuilder::Step() {
+    if (next_ >= stepCount()) return false;
+    const int step = next_++;
+    if (step == 0) {
+        BakeFont();
+    } else if (step <= kPainterCount) {
+        const auto t0 = Clock::now();
+        Paint(step - 1);
+        art_->paintMs += MsSince(t0);
+    } else {
+        Pack();
+    }
+    return next_ < stepCount();
+}
+
+std::unique_ptr<GameArt> GameArtBuilder::Take() {
+    return std::move(art_);
+}
+
+std::unique_ptr<GameArt> BuildGameArt(int pageSize) {
+    GameArtBuilder builder(pageSize);
+    if constexpr (!engine::kHasThreads) {
+        while (builder.Step()) {
+        }
+        return builder.Take();
+    }
+    // The painters on workers while this thread bakes the font; the parts are
+    // merged in their fixed order whatever finishes first.
+    const auto t0 = Clock::now();
+    std::vector<std::future<void>> jobs;
+    for (int i = 0; i < kPainterCount; ++i)
+        jobs.push_back(std::async(std::launch::async, [&builder, i] { builder.Paint(i); }));
+    builder.BakeFont();
+    for (auto& job : jobs) job.get();
+    builder.art_->paintMs = MsSince(t0);
+    builder.Pack();
+    builder.next_ = builder.stepCount();
+    return builder.Take();
 }
 
 }  // namespace game::art

@@ -96,6 +96,40 @@ float Developer(Vec2 q) {
     return d;
 }
 
+float Note(Vec2 q) {
+    float d = Union(Ellipse(q, {44, 30}, 17, 13), Ellipse(q, {90, 40}, 17, 13));
+    d = Union(d, Segment(q, {58, 32}, {58, 100}, 5));
+    d = Union(d, Segment(q, {104, 42}, {104, 110}, 5));
+    return Union(d, Segment(q, {58, 100}, {104, 110}, 8));
+}
+
+float Speaker(Vec2 q) {
+    const Vec2 cone[4] = {{22, 50}, {22, 78}, {66, 108}, {66, 20}};
+    float d = Polygon(q, cone, 4) - 3;
+    d = Union(d, Arc(q, {66, 64}, 22, 5, -kPi * 0.3f, kPi * 0.3f));
+    return Union(d, Arc(q, {66, 64}, 40, 5, -kPi * 0.3f, kPi * 0.3f));
+}
+
+// The off look: the icon cut by a slash, with the slash drawn.
+template <float (*F)(Vec2)>
+float Off(Vec2 q) {
+    const float slash = Segment(q, {20, 108}, {108, 20}, 6);
+    return Union(Subtract(F(q), Segment(q, {20, 108}, {108, 20}, 13)), slash);
+}
+
+float Info(Vec2 q) {
+    const float ring = Subtract(Circle(q, {64, 64}, 52), Circle(q, {64, 64}, 42));
+    float d = Union(ring, Circle(q, {64, 90}, 8));
+    return Union(d, RoundRect(q, {64, 54}, {7, 22}, 4));
+}
+
+float Lock(Vec2 q) {
+    const float body = RoundRect(q, {64, 48}, {38, 30}, 8);
+    const float shackle = Arc(q, {64, 80}, 24, 8, 0, kPi);
+    const float legs = Union(Segment(q, {40, 62}, {40, 80}, 4), Segment(q, {88, 62}, {88, 80}, 4));
+    return Subtract(Union(body, Union(shackle, legs)), Circle(q, {64, 50}, 8));
+}
+
 }  // namespace
 
 void PaintIcons(engine::AtlasBuilder& out) {
@@ -108,6 +142,12 @@ void PaintIcons(engine::AtlasBuilder& out) {
     out.Add(std::string(sprites::kIconSettings), Icon(Settings), info);
     out.Add(std::string(sprites::kIconShop), Icon(Shop), info);
     out.Add(std::string(sprites::kIconDeveloper), Icon(Developer), info);
+    out.Add(std::string(sprites::kIconMusic), Icon(Note), info);
+    out.Add(std::string(sprites::kIconMusicOff), Icon(Off<Note>), info);
+    out.Add(std::string(sprites::kIconSound), Icon(Speaker), info);
+    out.Add(std::string(sprites::kIconSoundOff), Icon(Off<Speaker>), info);
+    out.Add(std::string(sprites::kIconInfo), Icon(Info), info);
+    out.Add(std::string(sprites::kIconLock), Icon(Lock), info);
 }
 
 }  // namespace game::art

@@ -336,6 +336,41 @@ Bitmap NoInternet() {
     return b;
 }
 
+// A five-pointed star: the lit rating star in gold, the slot a pale dent.
+Bitmap StarSprite(bool lit) {
+    Bitmap b(120, 120);
+    Painter p(b);
+    const Vec2 c{60, 58};
+    const float turn = engine::kPi / 2;
+    if (lit) {
+        p.Fill(
+            0, 0, 120, 120,
+            [&](Vec2 q) {
+                return Star(q, {c.x, c.y - 4}, 54, 24, 5, turn) - 3;
+            },
+            H(0x000000, 0.2f), 4);
+        p.Fill(
+            0, 0, 120, 120, [&](Vec2 q) { return Star(q, c, 54, 24, 5, turn) - 3; },
+            Shade(H(kGold), 0.8f));
+        p.Fill(
+            0, 0, 120, 120,
+            [&](Vec2 q) {
+                return Star(q, {c.x, c.y + 2}, 46, 20, 5, turn) - 2;
+            },
+            [&](Vec2 q) { return Mix(H(kGold), H(0xFFF09A), q.y / 120); });
+    } else {
+        p.Fill(
+            0, 0, 120, 120, [&](Vec2 q) { return Star(q, c, 54, 24, 5, turn) - 3; }, H(0xD9C4A3));
+        p.Fill(
+            0, 0, 120, 120,
+            [&](Vec2 q) {
+                return Star(q, {c.x, c.y + 2}, 44, 19, 5, turn) - 2;
+            },
+            H(0xEAD9BE));
+    }
+    return b;
+}
+
 }  // namespace
 
 void PaintWidgets(engine::AtlasBuilder& out) {
@@ -346,6 +381,30 @@ void PaintWidgets(engine::AtlasBuilder& out) {
                        .borderBottom = 60,
                        .borderRight = 70,
                        .borderTop = 60});
+    const SpriteInfo wide{.pixelsPerUnit = 1,
+                          .borderLeft = 70,
+                          .borderBottom = 60,
+                          .borderRight = 70,
+                          .borderTop = 60};
+    out.Add(std::string(sprites::kButtonUse), Button(200, 140, 56, 0x4F9BE8), wide);
+    out.Add(std::string(sprites::kButtonPrice), Button(200, 140, 56, kButton), wide);
+    out.Add(std::string(sprites::kButtonAds), Button(200, 140, 56, 0x8A63E8), wide);
+    const SpriteInfo tab{.pixelsPerUnit = 1,
+                         .borderLeft = 50,
+                         .borderBottom = 50,
+                         .borderRight = 50,
+                         .borderTop = 50};
+    out.Add(std::string(sprites::kTab), Button(160, 120, 40, 0xC9A27A), tab);
+    out.Add(std::string(sprites::kTabOn), Button(160, 120, 40, kButton), tab);
+    const SpriteInfo card{.pixelsPerUnit = 1,
+                          .borderLeft = 30,
+                          .borderBottom = 30,
+                          .borderRight = 30,
+                          .borderTop = 30};
+    out.Add(std::string(sprites::kCell), InputField(), card);
+    out.Add(std::string(sprites::kCoinBox), InputField(), card);
+    out.Add(std::string(sprites::kStar), StarSprite(true));
+    out.Add(std::string(sprites::kStarSlot), StarSprite(false));
     out.Add(std::string(sprites::kBadge), Badge());
     out.Add(std::string(sprites::kAds), Ads());
     out.Add(std::string(sprites::kPanel), Panel(),

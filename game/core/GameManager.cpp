@@ -143,7 +143,7 @@ void GameManager::Update() {
     } else {
         UI().ActiveNoInternet(true);
         _pause = true;
-        if (AdManager::instance) AdManager::instance->adsLoaded = false;
+        if (AdManager::instance) AdManager::instance->adsLoaded(false);
     }
 }
 

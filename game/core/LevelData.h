@@ -4,6 +4,7 @@
 // to do with a level that fails the check is the caller's business.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ struct LevelData {
     static constexpr int kBoardBranches = 12;
     static constexpr int kBirdSkins = 10;
     static constexpr int kMaxCountable = 1 << 20;
+    // What a level text may hold before it is read into memory: the values
+    // (numbers, texts, arrays and objects alike) and how deep arrays and
+    // objects nest. A level uses a few dozen values, two deep.
+    static constexpr std::size_t kMaxValues = 100000;
+    static constexpr int kMaxNesting = 32;
 
     // Birds the level sets up: 4 × (numStack − 2). Entries after these are never read.
     // (Capped for a count no board could hold, so it never overflows.)

@@ -1,5 +1,6 @@
 #include "game/scenes/GameScene.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -39,8 +40,11 @@
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/BackgroundMotion.h"
 #include "game/ui/BranchRoots.h"
+#include "game/ui/CoinLabel.h"
 #include "game/ui/CoinsFly.h"
+#include "game/ui/ItemControl.h"
 #include "game/ui/LoadingBar.h"
+#include "game/ui/PopupConfirm.h"
 #include "game/ui/RandomReward.h"
 #include "game/ui/UIController.h"
 
@@ -89,6 +93,19 @@ constexpr float kShopX = 305;  // 110 wide
 constexpr float kCoinX = 402;
 constexpr float kCoinTextWidth = 96;
 constexpr float kCoinTextX = 492;  // from 444 to 540
+// The settings' switches, from the card's middle.
+constexpr float kSwitchY = 70;
+// The win panel's offer steps to the next multiple this often.
+constexpr float kOfferStepTime = 0.5f;
+// Shop prices in coins, in the shop's order, for a reward of 20 coins a level:
+// the cheapest within reach after about ten levels, the dearest after about a
+// hundred. Background 6 and branch style 1 are the player's from the start.
+constexpr std::array<int, 6> kPricesBG = {300, 600, 1000, 1500, 2000, 200};
+constexpr std::array<int, 6> kPricesStack = {200, 200, 400, 700, 1100, 1600};
+constexpr Vec2 kShopCard{1000, 1500};
+constexpr float kShopCardY = -60;
+constexpr Vec2 kShopCell{440, 360};
+constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDimColor{0, 0, 0, 0.45f};
 
 struct PowerUp {
@@ -226,6 +243,10 @@ struct Parts {
     Tutorial* tut = nullptr;
     ShopController* shop = nullptr;
     RandomReward* offer = nullptr;
+    // What the screen fit keeps at the screen's edges.
+    Transform* topBar = nullptr;
+    Transform* bottomBar = nullptr;
+    Transform* boxCoin = nullptr;
 };
 
 void BuildCamera(Builder& b, engine::Scene& scene) {
@@ -289,7 +310,7 @@ void BuildCanvas(Parts& p, engine::Scene& scene) {
 void BuildBackground(Parts& p) {
     Builder& b = p.b;
     Image* background = b.AddImage(b.Backdrop("Background", p.canvas), sprites::kBackgroundDefault);
-    p.shop->imgBackground = background;
+    p.shop->curBG = background;
     auto* animBG = b.Node("AnimBGController", p.controllers)->AddComponent<AnimBGController>();
     for (int i = 0; i < int(sprites::kBackgrounds.size()); ++i) {
         GameObject* layer =
@@ -382,27 +403,33 @@ void BuildBoard(Parts& p) {
 void BuildTopBar(Parts& p, Transform* mainPanel) {
     Builder& b = p.b;
     GameObject* top = b.Node("TopBar", mainPanel, {1080, 140}, {0, kTopBarY, 0});
+    p.topBar = top->transform();
     // The bar's pale band reaches up past the top of the tallest screen.
     b.ImageNode("Band", top->transform(), sprites::kTopBar, {kBackdrop.x, 140 + kTopBandAbove},
                 {0, kTopBandAbove / 2, 0});
     p.ui->level = b.Label("TxtLevel", top->transform(), "LEVEL 1", {kLevelLabelWidth, 100}, {}, 64,
                           kInk, true);
     b.ImageNode("Coin", top->transform(), sprites::kCoin, {72, 72}, {kCoinX, 0, 0});
-    p.shop->txtCoinTotal = b.Label("TxtCoin", top->transform(), "0", {kCoinTextWidth, 80},
-                                   {kCoinTextX, 0, 0}, 48, kInk, true);
-    p.shop->txtCoinTotal->alignment(Text::Align::Left);
+    Text* coins = b.Label("TxtCoin", top->transform(), "0", {kCoinTextWidth, 80},
+                          {kCoinTextX, 0, 0}, 48, kInk, true);
+    coins->alignment(Text::Align::Left);
+    coins->gameObject()->AddComponent<CoinLabel>();
     Ref<UIController> uiRef(p.ui);
+    Ref<ShopController> shopRef(p.shop);
     Button* btnSettings = b.ButtonNode("BtnSettings", top->transform(), sprites::kButtonRound,
                                        {120, 120}, {-450, 0, 0}, [uiRef] {
-                                           if (uiRef && uiRef->settingPanelOb)
-                                               uiRef->settingPanelOb->SetActive(true);
+                                           if (uiRef) uiRef->OpenSetting();
                                        });
     b.ImageNode("Icon", btnSettings->transform(), sprites::kIconSettings, {80, 80});
+    // The shop opens with the balance box over the bar, where a purchase counts down.
     Button* btnShop = b.ButtonNode("BtnShop", top->transform(), sprites::kButtonRound, {110, 110},
-                                   {kShopX, 0, 0}, [] {});
+                                   {kShopX, 0, 0}, [uiRef, shopRef] {
+                                       if (shopRef) shopRef->OpenShop();
+                                       if (uiRef) uiRef->ActiveBoxCoin(true);
+                                   });
     b.ImageNode("Icon", btnShop->transform(), sprites::kIconShop, {72, 72});
+    p.ui->btnShop = btnShop->gameObject();
 }
-
 // The bottom bar: the power-up buttons in one centred row; remove-fog joins
 // it in fog levels.
 void BuildBottomBar(Parts& p, Transform* mainPanel) {
@@ -410,6 +437,7 @@ void BuildBottomBar(Parts& p, Transform* mainPanel) {
     GameManager* gm = p.gm;
     Ref<GameManager> gmRef(gm);
     GameObject* bar = b.Node("BottomBar", mainPanel, {1080, 260}, {0, kBottomBarY, 0});
+    p.bottomBar = bar->transform();
     auto* row = bar->AddComponent<engine::GridLayoutGroup>();
     row->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
     row->constraintCount = 1;
@@ -454,23 +482,54 @@ void BuildMainPanel(Parts& p) {
     BuildBottomBar(p, mainPanel->transform());
 }
 
-// The settings card; its developer's button (a developer's start only) opens
-// the level jump.
+// A switch of the settings: a round button with its "on" and "off" looks.
+template <class F>
+void SettingSwitch(Parts& p, Transform* card, const std::string& name, float x, std::string_view on,
+                   std::string_view off, const char* label, Ref<GameObject>& onLook,
+                   Ref<GameObject>& offLook, F action) {
+    Builder& b = p.b;
+    Button* btn = b.ButtonNode(name, card, sprites::kButtonRound, {kRoundButton, kRoundButton},
+                               {x, kSwitchY, 0}, std::move(action));
+    onLook = b.ImageNode("On", btn->transform(), on, {100, 100})->gameObject();
+    offLook = b.ImageNode("Off", btn->transform(), off, {100, 100})->gameObject();
+    offLook->SetActive(false);
+    b.Label("Label", card, label, {220, 70}, {x, kSwitchY - 130, 0}, 40, kInk, true);
+}
+
+// The settings card: the music and sound switches, the store page, close;
+// its developer's button (a developer's start only) opens the level jump.
 void BuildSettingPanel(Parts& p) {
     Builder& b = p.b;
+    UIController* ui = p.ui;
+    Ref<UIController> uiRef(ui);
     GameObject* settingPanel = b.FullScreen("SettingPanel", p.canvas);
     Ref<GameObject> settingRef(settingPanel);
-    GameObject* card = Card(b, settingPanel->transform(), {760, 700});
-    b.Label("Title", card->transform(), "SETTINGS", {600, 100}, {0, 250, 0}, 64, kInk, true);
-    Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide, {420, 140},
-                                 {0, -220, 0}, [settingRef] {
-                                     if (settingRef) settingRef->SetActive(false);
-                                 });
+    GameObject* card = Card(b, settingPanel->transform(), {760, 760});
+    Transform* c = card->transform();
+    b.Label("Title", c, "SETTINGS", {600, 100}, {0, 280, 0}, 64, kInk, true);
+    SettingSwitch(p, c, "BtnMusic", -220, sprites::kIconMusic, sprites::kIconMusicOff, "MUSIC",
+                  ui->musicOb, ui->musicOffOb, [uiRef] {
+                      if (uiRef) uiRef->OnClickMusic();
+                  });
+    SettingSwitch(p, c, "BtnSound", 0, sprites::kIconSound, sprites::kIconSoundOff, "SOUND",
+                  ui->soundOb, ui->soundOffOb, [uiRef] {
+                      if (uiRef) uiRef->OnClickSound();
+                  });
+    Button* info = b.ButtonNode("BtnInfo", c, sprites::kButtonRound, {kRoundButton, kRoundButton},
+                                {220, kSwitchY, 0}, [uiRef] {
+                                    if (uiRef) uiRef->OnClickInfo();
+                                });
+    b.ImageNode("Icon", info->transform(), sprites::kIconInfo, {100, 100});
+    b.Label("Label", c, "INFO", {220, 70}, {220, kSwitchY - 130, 0}, 40, kInk, true);
+    Button* close =
+        b.ButtonNode("BtnClose", c, sprites::kButtonWide, {420, 140}, {0, -260, 0}, [uiRef] {
+            if (uiRef) uiRef->CloseSetting();
+        });
     b.Label("Text", close->transform(), "CLOSE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
     // Inside the card's rounded corner, clear of the title.
     engine::Engine* engine = &b.engine;
-    Button* dev = b.ButtonNode("BtnDeveloper", card->transform(), sprites::kButtonRound, {90, 90},
-                               {270, 240, 0}, [settingRef, engine] {
+    Button* dev = b.ButtonNode("BtnDeveloper", c, sprites::kButtonRound, {90, 90}, {270, 270, 0},
+                               [settingRef, engine] {
                                    if (settingRef) settingRef->SetActive(false);
                                    if (GameObject* devMenu = engine->Find(paths::kDevMenu))
                                        devMenu->SetActive(true);
@@ -478,9 +537,8 @@ void BuildSettingPanel(Parts& p) {
     b.ImageNode("Icon", dev->transform(), sprites::kIconDeveloper, {60, 60});
     dev->gameObject()->SetActive(p.options.developerMenu);
     settingPanel->SetActive(false);
-    p.ui->settingPanelOb = settingPanel;
+    ui->settingPanelOb = settingPanel;
 }
-
 // The developer's level jump, reached only through the settings.
 void BuildDevMenu(Parts& p) {
     Builder& b = p.b;
@@ -551,8 +609,10 @@ void BuildWinPanel(Parts& p) {
     gm->imgAnimBtnX2Reward =
         b.ImageNode("Anim", x2->transform(), sprites::kAds, {64, 64}, {-150, 0, 0});
     gm->animBtnX2Reward = x2->gameObject()->AddComponent<engine::Animator>();
-    p.offer->txt = b.Label("TxtOffer", x2->transform(), "", {200, 100}, {40, 0, 0}, 56,
-                           Color{1, 1, 1, 1}, true);
+    // The offer reads as a whole number from the start: the level's coins.
+    p.offer->txt = b.Label("TxtOffer", x2->transform(), std::to_string(p.options.coinReward),
+                           {200, 100}, {40, 0, 0}, 56, Color{1, 1, 1, 1}, true);
+    p.offer->delayTime = kOfferStepTime;
     Button* cont = b.ButtonNode("BtnContinue", card->transform(), sprites::kButtonWide, {420, 140},
                                 {0, -300, 0}, [gmRef] {
                                     if (gmRef) gmRef->NextLevel(false);
@@ -571,20 +631,164 @@ void BuildWinEffect(Parts& p) {
     p.ui->fx_win = fxWin;
 }
 
-// Over the dimmed board while the win panel is open: the top bar's balance, in its place.
+// One cell of the shop: the item's picture, its lock mark and its state
+// button (price with a coin, "Use" or "Selected"); the whole cell is pressed.
+void BuildShopCell(Parts& p, Transform* content, ItemControl::Type type, int index) {
+    Builder& b = p.b;
+    const bool bg = type == ItemControl::Type::BG;
+    const auto name = ItemControl::NameItem(index + (bg ? 0 : 6));
+    GameObject* go = b.Node(ItemControl::KeyOf(name), content, kShopCell);
+    b.AddImage(go, sprites::kCell, true);
+    auto* cell = go->AddComponent<ItemControl>();
+    cell->type = type;
+    cell->nameItem = name;
+    Ref<ItemControl> ref(cell);
+    go->AddComponent<Button>()->onClick().AddPersistentListener([ref, index] {
+        if (ref) ref->OnClickChooseItem(index);
+    });
+    cell->imgItem =
+        bg ? b.ImageNode("Picture", go->transform(), sprites::kBackgrounds[0], {140, 224},
+                         {0, 50, 0})
+           : b.ImageNode("Picture", go->transform(), sprites::kBranches[0], {344, 128}, {0, 40, 0});
+    cell->imgItem->preserveAspect(true);
+    Image* lock = b.ImageNode("Lock", go->transform(), sprites::kIconLock, {80, 80}, {165, 125, 0});
+    lock->color(kInk);
+    cell->locked = lock->gameObject();
+    cell->_btnState =
+        b.ImageNode("BtnState", go->transform(), sprites::kButtonPrice, {300, 100}, {0, -120, 0});
+    cell->iconGold =
+        b.ImageNode("Coin", cell->_btnState->transform(), sprites::kCoin, {56, 56}, {-100, 0, 0})
+            ->gameObject();
+    cell->txtState =
+        b.Label("Text", cell->_btnState->transform(), "", {200, 90}, {10, 0, 0}, 44, kWhite, true);
+    cell->sprStateWatch = std::string(sprites::kButtonPrice);
+    cell->sprStateSelected = std::string(sprites::kButtonWide);
+    cell->sprStateUnSelecte = std::string(sprites::kButtonUse);
+}
+
+// A tab of the shop: its button, the look of the tab shown, its label.
+template <class F>
+GameObject* ShopTab(Builder& b, Transform* card, const std::string& name, float x,
+                    const char* label, F action) {
+    Button* tab = b.ButtonNode(name, card, sprites::kTab, {440, 120}, {x, kShopCard.y / 2 - 240, 0},
+                               std::move(action));
+    GameObject* on = b.ImageNode("On", tab->transform(), sprites::kTabOn, {440, 120})->gameObject();
+    b.Label("Text", tab->transform(), label, {420, 100}, {}, 46, kWhite, true);
+    return on;
+}
+
+// The list of one kind: six cells in two columns.
+Transform* ShopList(Builder& b, Transform* card, const std::string& name, GameObject*& scroll) {
+    scroll = b.Node(name, card, {940, 1120}, {0, -120, 0});
+    GameObject* content = b.Node("Content", scroll->transform(), {940, 1120});
+    auto* grid = content->AddComponent<engine::GridLayoutGroup>();
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    grid->childAlignment = {0.5f, 1.0f};
+    grid->cellSize(kShopCell);
+    grid->spacing({20, 16});
+    return content->transform();
+}
+
+// The shop: two tabs, backgrounds and branch styles, six cells each.
+void BuildShopPanel(Parts& p) {
+    Builder& b = p.b;
+    ShopController* shop = p.shop;
+    Ref<ShopController> shopRef(shop);
+    GameObject* panel = b.FullScreen("ShopPanel", p.canvas);
+    GameObject* card = Card(b, panel->transform(), kShopCard);
+    card->transform()->localPosition({0, kShopCardY, 0});
+    Transform* c = card->transform();
+    b.Label("Title", c, "SHOP", {600, 110}, {0, kShopCard.y / 2 - 100, 0}, 72, kInk, true);
+    Button* close = b.ButtonNode("BtnClose", c, sprites::kButtonRound, {100, 100},
+                                 {kShopCard.x / 2 - 70, kShopCard.y / 2 - 70, 0}, [shopRef] {
+                                     if (shopRef) shopRef->CloseShop();
+                                 });
+    b.Label("Text", close->transform(), "X", {80, 80}, {}, 52, kWhite, true);
+    shop->bgOnOb = ShopTab(b, c, "BtnTabBG", -230, "BACKGROUNDS", [shopRef] {
+        if (shopRef) shopRef->ChangeGrid(1);
+    });
+    shop->stackOnOb = ShopTab(b, c, "BtnTabStack", 230, "BRANCHES", [shopRef] {
+        if (shopRef) shopRef->ChangeGrid(3);
+    });
+    GameObject* bgScroll = nullptr;
+    GameObject* stackScroll = nullptr;
+    shop->contentItem = ShopList(b, c, "BGScroll", bgScroll);
+    shop->contentStack = ShopList(b, c, "StackScroll", stackScroll);
+    shop->bgScroll = bgScroll;
+    shop->stackScroll = stackScroll;
+    for (int i = 0; i < 6; ++i) {
+        BuildShopCell(p, shop->contentItem.get(), ItemControl::Type::BG, i);
+        BuildShopCell(p, shop->contentStack.get(), ItemControl::Type::Stack, i);
+    }
+    for (std::string_view s : sprites::kBackgrounds) {
+        shop->lstIconItemBG.emplace_back(s);
+        shop->lstSprItemBG.emplace_back(s);
+    }
+    for (std::string_view s : sprites::kBranches) {
+        shop->lstIconItemStack.emplace_back(s);
+        shop->lstSprItemStack.emplace_back(s);
+    }
+    shop->lstPriceBG.assign(kPricesBG.begin(), kPricesBG.end());
+    shop->lstPriceStack.assign(kPricesStack.begin(), kPricesStack.end());
+    panel->SetActive(false);
+    shop->shopPanel = panel;
+    p.ui->shop = panel;
+}
+
+// The shop's confirmation: the item, the title, the price or the advert's
+// coins on the confirm button; the scene's actions of both buttons close it.
+void BuildPopupConfirm(Parts& p) {
+    Builder& b = p.b;
+    GameObject* popup = b.FullScreen("PopupConfirm", p.canvas);
+    auto* confirm = popup->AddComponent<PopupConfirm>();
+    p.shop->popBuy = confirm;
+    Ref<GameObject> popupRef(popup);
+    auto hide = [popupRef] {
+        if (popupRef) popupRef->SetActive(false);
+    };
+    GameObject* card = Card(b, popup->transform(), {800, 900});
+    Transform* c = card->transform();
+    confirm->txtTitle = b.Label("TxtTitle", c, "", {700, 110}, {0, 350, 0}, 64, kInk, true);
+    confirm->txtContent = b.Label("TxtContent", c, "", {700, 80}, {0, 260, 0}, 44, kInk);
+    confirm->imageItem =
+        b.ImageNode("ImageItem", c, sprites::kBackgrounds[0], {400, 340}, {0, 40, 0});
+    confirm->imageItem->preserveAspect(true);
+    Button* ok =
+        b.ButtonNode("BtnConfirm", c, sprites::kButtonWide, {420, 140}, {0, -260, 0}, hide);
+    confirm->btnConfirm = ok;
+    confirm->imgCoin =
+        b.ImageNode("Coin", ok->transform(), sprites::kCoin, {64, 64}, {-90, 0, 0})->gameObject();
+    confirm->txtPrice =
+        b.Label("TxtPrice", ok->transform(), "", {220, 110}, {30, 0, 0}, 56, kWhite, true);
+    confirm->txtUse = b.Label("TxtUse", ok->transform(), "Use", {400, 110}, {}, 56, kWhite, true);
+    Button* close =
+        b.ButtonNode("BtnClose", c, sprites::kButtonRound, {90, 90}, {330, 380, 0}, hide);
+    b.Label("Text", close->transform(), "X", {80, 80}, {}, 48, kWhite, true);
+    confirm->sprUse = std::string(sprites::kButtonWide);
+    confirm->sprWatchAds = std::string(sprites::kButtonAds);
+    popup->SetActive(false);
+}
+
+// Over the dimmed board while the win panel or the shop is open: the balance,
+// on a box that covers the top bar's, counting as coins land or a price is paid.
 void BuildCoinBox(Parts& p) {
     Builder& b = p.b;
     UIController* ui = p.ui;
     GameObject* boxCoin = b.Node("BoxCoin", p.canvas, {300, 100}, {0, kTopBarY, 0});
+    p.boxCoin = boxCoin->transform();
+    // From just left of the coin to the screen's edge.
+    b.ImageNode("Box", boxCoin->transform(), sprites::kCoinBox, {184, 96},
+                {kScreen.x / 2 - 92, 0, 0});
     b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {72, 72}, {kCoinX, 0, 0});
     ui->txtCoin = b.Label("TxtCoin", boxCoin->transform(), "0", {kCoinTextWidth, 80},
                           {kCoinTextX, 0, 0}, 48, kInk, true);
     ui->txtCoin->alignment(Text::Align::Left);
-    ui->animTxtCoin = ui->txtCoin->gameObject()->AddComponent<AnimCountTxt>();
+    ui->_animTxtCoin = ui->txtCoin->gameObject()->AddComponent<AnimCountTxt>();
+    p.shop->txtCoinTotal = ui->txtCoin;
     boxCoin->SetActive(false);
     ui->boxCoin = boxCoin;
 }
-
 // The coins of a payout, over the win panel and the balance.
 void BuildCoinsFly(Parts& p) {
     Builder& b = p.b;
@@ -596,25 +800,47 @@ void BuildCoinsFly(Parts& p) {
     node->AddComponent<CoinsFly>()->radiusRandom = kCoinBurstRadius;
 }
 
+// The rating popup: five stars, rate and no; every way out leads on to the
+// win panel, the only way to the next level.
 void BuildRatePopup(Parts& p) {
     Builder& b = p.b;
+    UIController* ui = p.ui;
+    Ref<UIController> uiRef(ui);
     GameObject* rate = b.FullScreen("RatePopup", p.canvas);
-    GameObject* card = Card(b, rate->transform(), {860, 700});
-    b.Label("Title", card->transform(), "ENJOYING THE GAME?", {760, 120}, {0, 220, 0}, 56, kInk,
-            true);
-    Ref<GameObject> rateRef(rate);
-    Ref<UIController> uiRef(p.ui);
-    // Closing the popup leads on to the win panel, the only way to the next level.
-    Button* close = b.ButtonNode("BtnClose", card->transform(), sprites::kButtonWide, {420, 140},
-                                 {0, -220, 0}, [rateRef, uiRef] {
-                                     if (rateRef) rateRef->SetActive(false);
-                                     if (uiRef) uiRef->ShowWin();
-                                 });
-    b.Label("Text", close->transform(), "CLOSE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+    GameObject* card = Card(b, rate->transform(), {860, 760});
+    Transform* c = card->transform();
+    b.Label("Title", c, "ENJOYING THE GAME?", {760, 120}, {0, 260, 0}, 56, kInk, true);
+    b.Label("Text", c, "Tap a star to rate it", {700, 80}, {0, 170, 0}, 40, kInk);
+    for (int i = 0; i < UIController::kStars; ++i) {
+        Button* star = b.ButtonNode("BtnStar" + std::to_string(i + 1), c, sprites::kStarSlot,
+                                    {130, 130}, {float(i - 2) * 150, 30, 0}, [uiRef, i] {
+                                        if (uiRef) uiRef->RatePopUP(i);
+                                    });
+        Image* lit = b.ImageNode("Star", star->transform(), sprites::kStar, {130, 130});
+        lit->color(Color{1, 1, 1, 0});
+        ui->starImgs[size_t(i)] = lit;
+    }
+    Button* yes =
+        b.ButtonNode("BtnRate", c, sprites::kButtonWide, {340, 140}, {-190, -200, 0}, [uiRef] {
+            if (!uiRef) return;
+            uiRef->GotoRate();
+            uiRef->CloseRatePopup();
+        });
+    b.Label("Text", yes->transform(), "RATE", {320, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+    Button* no = b.ButtonNode("BtnNo", c, sprites::kButtonUse, {340, 140}, {190, -200, 0}, [uiRef] {
+        if (!uiRef) return;
+        uiRef->Norate();
+        uiRef->CloseRatePopup();
+    });
+    b.Label("Text", no->transform(), "NO", {320, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+    Button* close =
+        b.ButtonNode("BtnClose", c, sprites::kButtonRound, {90, 90}, {360, 310, 0}, [uiRef] {
+            if (uiRef) uiRef->CloseRatePopup();
+        });
+    b.Label("Text", close->transform(), "X", {80, 80}, {}, 48, Color{1, 1, 1, 1}, true);
     rate->SetActive(false);
-    p.ui->ratePop = rate;
+    ui->ratePop = rate;
 }
-
 void BuildNoInternet(Parts& p) {
     GameObject* offline =
         p.b.ImageNode("NoInternet", p.canvas, sprites::kNoInternet, {600, 160}, {0, 600, 0})
@@ -689,6 +915,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildTutorial(p);
     BuildWinPanel(p);
     BuildWinEffect(p);
+    BuildShopPanel(p);
+    BuildPopupConfirm(p);
     BuildCoinBox(p);
     BuildCoinsFly(p);
     BuildRatePopup(p);

@@ -75,6 +75,20 @@ inline constexpr const char* kBtnShop = "Canvas/MainPanel/TopBar/BtnShop";
 inline constexpr const char* kBtnCloseSetting = "Canvas/SettingPanel/Card/BtnClose";
 inline constexpr const char* kBtnCloseDev = "Canvas/DevMenu/Card/BtnClose";
 inline constexpr const char* kBtnCloseRate = "Canvas/RatePopup/Card/BtnClose";
+inline constexpr const char* kBtnMusic = "Canvas/SettingPanel/Card/BtnMusic";
+inline constexpr const char* kBtnSound = "Canvas/SettingPanel/Card/BtnSound";
+inline constexpr const char* kBtnInfo = "Canvas/SettingPanel/Card/BtnInfo";
+inline constexpr const char* kBtnRate = "Canvas/RatePopup/Card/BtnRate";
+inline constexpr const char* kBtnNo = "Canvas/RatePopup/Card/BtnNo";
+inline constexpr const char* kShopPanel = "Canvas/ShopPanel";
+inline constexpr const char* kBtnCloseShop = "Canvas/ShopPanel/Card/BtnClose";
+inline constexpr const char* kBtnTabBG = "Canvas/ShopPanel/Card/BtnTabBG";
+inline constexpr const char* kBtnTabStack = "Canvas/ShopPanel/Card/BtnTabStack";
+inline constexpr const char* kBGContent = "Canvas/ShopPanel/Card/BGScroll/Content";
+inline constexpr const char* kStackContent = "Canvas/ShopPanel/Card/StackScroll/Content";
+inline constexpr const char* kPopupConfirm = "Canvas/PopupConfirm";
+inline constexpr const char* kBtnConfirm = "Canvas/PopupConfirm/Card/BtnConfirm";
+inline constexpr const char* kBtnClosePopup = "Canvas/PopupConfirm/Card/BtnClose";
 }  // namespace paths
 
 // The scene's buttons by the name the controllers (or, for the ones no
@@ -84,13 +98,48 @@ struct NamedButton {
     const char* path;
 };
 inline constexpr NamedButton kButtons[] = {
-    {"btnUndo", paths::kBtnUndo},           {"btnAddStack", paths::kBtnAddStack},
-    {"btnReset", paths::kBtnReset},         {"btnRemoveFog", paths::kBtnRemoveFog},
-    {"btnSkip", paths::kBtnSkip},           {"btnX2Reward", paths::kBtnX2Reward},
-    {"btnContinue", paths::kBtnContinue},   {"btnSettings", paths::kBtnSettings},
-    {"btnShop", paths::kBtnShop},           {"btnCloseSetting", paths::kBtnCloseSetting},
-    {"btnDeveloper", paths::kBtnDeveloper}, {"btnCheat", paths::kBtnCheat},
-    {"btnCloseDev", paths::kBtnCloseDev},   {"btnCloseRate", paths::kBtnCloseRate},
+    {"btnUndo", paths::kBtnUndo},
+    {"btnAddStack", paths::kBtnAddStack},
+    {"btnReset", paths::kBtnReset},
+    {"btnRemoveFog", paths::kBtnRemoveFog},
+    {"btnSkip", paths::kBtnSkip},
+    {"btnX2Reward", paths::kBtnX2Reward},
+    {"btnContinue", paths::kBtnContinue},
+    {"btnSettings", paths::kBtnSettings},
+    {"btnShop", paths::kBtnShop},
+    {"btnCloseSetting", paths::kBtnCloseSetting},
+    {"btnDeveloper", paths::kBtnDeveloper},
+    {"btnCheat", paths::kBtnCheat},
+    {"btnCloseDev", paths::kBtnCloseDev},
+    {"btnCloseRate", paths::kBtnCloseRate},
+    {"btnMusic", paths::kBtnMusic},
+    {"btnSound", paths::kBtnSound},
+    {"btnInfo", paths::kBtnInfo},
+    {"btnRate", paths::kBtnRate},
+    {"btnNo", paths::kBtnNo},
+    {"btnStar1", "Canvas/RatePopup/Card/BtnStar1"},
+    {"btnStar2", "Canvas/RatePopup/Card/BtnStar2"},
+    {"btnStar3", "Canvas/RatePopup/Card/BtnStar3"},
+    {"btnStar4", "Canvas/RatePopup/Card/BtnStar4"},
+    {"btnStar5", "Canvas/RatePopup/Card/BtnStar5"},
+    {"btnCloseShop", paths::kBtnCloseShop},
+    {"btnTabBG", paths::kBtnTabBG},
+    {"btnTabStack", paths::kBtnTabStack},
+    {"btnConfirm", paths::kBtnConfirm},
+    {"btnClosePopup", paths::kBtnClosePopup},
+    // The shop's cells, by their item's name.
+    {"BackGround_001", "Canvas/ShopPanel/Card/BGScroll/Content/BackGround_001"},
+    {"BackGround_002", "Canvas/ShopPanel/Card/BGScroll/Content/BackGround_002"},
+    {"BackGround_003", "Canvas/ShopPanel/Card/BGScroll/Content/BackGround_003"},
+    {"BackGround_004", "Canvas/ShopPanel/Card/BGScroll/Content/BackGround_004"},
+    {"BackGround_005", "Canvas/ShopPanel/Card/BGScroll/Content/BackGround_005"},
+    {"BackGround_006", "Canvas/ShopPanel/Card/BGScroll/Content/BackGround_006"},
+    {"Stack_001", "Canvas/ShopPanel/Card/StackScroll/Content/Stack_001"},
+    {"Stack_002", "Canvas/ShopPanel/Card/StackScroll/Content/Stack_002"},
+    {"Stack_003", "Canvas/ShopPanel/Card/StackScroll/Content/Stack_003"},
+    {"Stack_004", "Canvas/ShopPanel/Card/StackScroll/Content/Stack_004"},
+    {"Stack_005", "Canvas/ShopPanel/Card/StackScroll/Content/Stack_005"},
+    {"Stack_006", "Canvas/ShopPanel/Card/StackScroll/Content/Stack_006"},
 };
 // The button of that name in the loaded game scene, or nullptr.
 engine::Button* FindGameButton(engine::Engine& engine, std::string_view name);

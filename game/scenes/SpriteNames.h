@@ -40,6 +40,13 @@ inline constexpr std::string_view kIconRemoveFog = "icon/remove_fog";
 inline constexpr std::string_view kIconSettings = "icon/settings";
 inline constexpr std::string_view kIconShop = "icon/shop";
 inline constexpr std::string_view kIconDeveloper = "icon/developer";
+// The settings' switches (on and off looks), the store-page button and the shop's lock mark.
+inline constexpr std::string_view kIconMusic = "icon/music";
+inline constexpr std::string_view kIconMusicOff = "icon/music_off";
+inline constexpr std::string_view kIconSound = "icon/sound";
+inline constexpr std::string_view kIconSoundOff = "icon/sound_off";
+inline constexpr std::string_view kIconInfo = "icon/info";
+inline constexpr std::string_view kIconLock = "icon/lock";
 
 // Widgets.
 inline constexpr std::string_view kButtonRound = "ui/button_round";  // 170 x 170
@@ -55,6 +62,15 @@ inline constexpr std::string_view kLoadingBar = "ui/loading_bar";    // 700 x 40
 inline constexpr std::string_view kLoadingFill = "ui/loading_fill";  // its filled part
 inline constexpr std::string_view kLogo = "ui/logo";                 // 700 x 300
 inline constexpr std::string_view kNoInternet = "ui/no_internet";    // 600 x 160 notice
+inline constexpr std::string_view kStar = "ui/star";                 // a lit rating star, 120 x 120
+inline constexpr std::string_view kStarSlot = "ui/star_slot";        // where a star lights up
+inline constexpr std::string_view kButtonUse = "ui/button_use";      // shop: owned, "Use"
+inline constexpr std::string_view kButtonPrice = "ui/button_price";  // shop: locked, the price
+inline constexpr std::string_view kButtonAds = "ui/button_ads";      // the advert offer's confirm
+inline constexpr std::string_view kTab = "ui/tab";                   // a shop tab
+inline constexpr std::string_view kTabOn = "ui/tab_on";              // the tab shown
+inline constexpr std::string_view kCell = "ui/cell";                 // a shop cell's card
+inline constexpr std::string_view kCoinBox = "ui/coin_box";          // behind a balance
 
 // Game pieces.
 inline constexpr std::string_view kCoin = "coin";        // 80 x 80
@@ -74,8 +90,9 @@ inline constexpr std::string_view kLayerPetal = "bg/layer_petal";       // 40 x 
 // Sprites painted with fixed corners and caps for nine-slice drawing: every
 // image that shows one is sliced, so its rounded ends keep their shape at
 // any size (the art gives each its borders).
-inline constexpr std::array<std::string_view, 5> kSliced = {kButtonWide, kPanel, kTopBar,
-                                                            kInputField, kLoadingBar};
+inline constexpr std::array<std::string_view, 12> kSliced = {
+    kButtonWide,  kPanel,     kTopBar, kInputField, kLoadingBar, kButtonUse,
+    kButtonPrice, kButtonAds, kTab,    kTabOn,      kCell,       kCoinBox};
 constexpr bool IsSliced(std::string_view name) {
     for (std::string_view s : kSliced)
         if (s == name) return true;
@@ -83,32 +100,74 @@ constexpr bool IsSliced(std::string_view name) {
 }
 
 // Every name above, for the art's coverage check.
-inline constexpr std::array<std::string_view, 54> kAll = {kBirdBodies[0],  kBirdBodies[1],
-                                                          kBirdBodies[2],  kBirdBodies[3],
-                                                          kBirdBodies[4],  kBirdBodies[5],
-                                                          kBirdBodies[6],  kBirdBodies[7],
-                                                          kBirdBodies[8],  kBirdBodies[9],
-                                                          kBackgrounds[0], kBackgrounds[1],
-                                                          kBackgrounds[2], kBackgrounds[3],
-                                                          kBackgrounds[4], kBackgrounds[5],
-                                                          kBranches[0],    kBranches[1],
-                                                          kBranches[2],    kBranches[3],
-                                                          kBranches[4],    kBranches[5],
-                                                          kIconUndo,       kIconAddBranch,
-                                                          kIconRestart,    kIconSkip,
-                                                          kIconRemoveFog,  kIconSettings,
-                                                          kIconShop,       kIconDeveloper,
-                                                          kButtonRound,    kButtonWide,
-                                                          kBadge,          kAds,
-                                                          kPanel,          kDim,
-                                                          kTopBar,         kInputField,
-                                                          kLight,          kLoadingBar,
-                                                          kLoadingFill,    kLogo,
-                                                          kNoInternet,     kCoin,
-                                                          kHand,           kFog,
-                                                          kSparkle,        kLayerCloud,
-                                                          kLayerLeaf,      kLayerStar,
-                                                          kLayerFarBird,   kLayerGull,
-                                                          kLayerWave,      kLayerPetal};
+inline constexpr std::array<std::string_view, 69> kAll = {kIconMusic,
+                                                          kIconMusicOff,
+                                                          kIconSound,
+                                                          kIconSoundOff,
+                                                          kIconInfo,
+                                                          kIconLock,
+                                                          kStar,
+                                                          kStarSlot,
+                                                          kButtonUse,
+                                                          kButtonPrice,
+                                                          kButtonAds,
+                                                          kTab,
+                                                          kTabOn,
+                                                          kCell,
+                                                          kCoinBox,
+                                                          kBirdBodies[0],
+                                                          kBirdBodies[1],
+                                                          kBirdBodies[2],
+                                                          kBirdBodies[3],
+                                                          kBirdBodies[4],
+                                                          kBirdBodies[5],
+                                                          kBirdBodies[6],
+                                                          kBirdBodies[7],
+                                                          kBirdBodies[8],
+                                                          kBirdBodies[9],
+                                                          kBackgrounds[0],
+                                                          kBackgrounds[1],
+                                                          kBackgrounds[2],
+                                                          kBackgrounds[3],
+                                                          kBackgrounds[4],
+                                                          kBackgrounds[5],
+                                                          kBranches[0],
+                                                          kBranches[1],
+                                                          kBranches[2],
+                                                          kBranches[3],
+                                                          kBranches[4],
+                                                          kBranches[5],
+                                                          kIconUndo,
+                                                          kIconAddBranch,
+                                                          kIconRestart,
+                                                          kIconSkip,
+                                                          kIconRemoveFog,
+                                                          kIconSettings,
+                                                          kIconShop,
+                                                          kIconDeveloper,
+                                                          kButtonRound,
+                                                          kButtonWide,
+                                                          kBadge,
+                                                          kAds,
+                                                          kPanel,
+                                                          kDim,
+                                                          kTopBar,
+                                                          kInputField,
+                                                          kLight,
+                                                          kLoadingBar,
+                                                          kLoadingFill,
+                                                          kLogo,
+                                                          kNoInternet,
+                                                          kCoin,
+                                                          kHand,
+                                                          kFog,
+                                                          kSparkle,
+                                                          kLayerCloud,
+                                                          kLayerLeaf,
+                                                          kLayerStar,
+                                                          kLayerFarBird,
+                                                          kLayerGull,
+                                                          kLayerWave,
+                                                          kLayerPetal};
 
 }  // namespace game::sprites

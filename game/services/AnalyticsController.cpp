@@ -201,9 +201,9 @@ void AnalyticsController::LogEvent(const std::string& eventName) {
 void AnalyticsController::LogRevenue(
     const std::map<std::string, engine::sdk::AnalyticsParameter::Value>& revenue) {
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& entry : revenue) {
+    // Not a structured binding: the page's compiler cannot capture one in a lambda.
+    for (const auto& entry : revenue)
         std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
-    }
     const std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     LogEvent("impression_revenue_" + text);
     Say(Services().log, "impression_revenue:" + text);

@@ -1,7 +1,8 @@
-// Placeholder: the offer label steps through 1 to 4 times the level's coins in a fixed order, a
-// step every 0.25 s while play is set; the animated offer is not built yet.
-//
-// The changing amount on the win panel's double-reward button.
+// The win panel's multiplier label on the double-reward button: while `play`
+// is set it steps through 2, 3, 4 and 1 times the level's coins, one step
+// every `delayTime` seconds, with a small pop of the label on each step. The
+// reward button pays the amount the label shows when it is pressed. The
+// count of steps carries on from one win to the next.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -15,16 +16,22 @@ namespace game {
 
 class RandomReward final : public Singleton<RandomReward> {
 public:
-    static constexpr float kStepTime = 0.25f;
+    static constexpr float kPopTime = 0.2f;
+    static constexpr float kPopScale = 0.18f;
 
+    // Its own creation step (not the base's): the label (on its object, or the
+    // scene's), which must read as a whole number from the start: the level's coins.
+    void Awake() override;
     void Update() override;
 
-    bool play = false;
-    engine::Ref<engine::Text> txt;
+    // The multiple of the level's coins that step `count` shows: 2, 3, 4, 1, 2, ...
+    static int Multiple(int count) { return count % 4 + 1; }
 
-private:
-    float elapsed_ = 0;
-    int multiple_ = 1;
+    float delayTime = 0.5f;
+    bool play = false;
+    int count = 0;
+    engine::Ref<engine::Text> txt;
+    float time = 0;
 };
 
 }  // namespace game

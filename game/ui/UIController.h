@@ -1,11 +1,12 @@
-// Placeholder: ShowWin's headline steps through the list in order; the settings panel's music and
-// sound buttons, the rating stars and the transfer panel are not built yet.
-//
-// The screens around the board: the main panel with the level label, the win
-// panel, the rating popup, the no-internet notice and the input block, a
-// full-screen image that swallows every tap while it is shown.
+// The screens around the board: the main panel with the level label, the
+// settings panel with the music and sound switches, the win panel, the rating
+// popup, the no-internet notice and the input block, a full-screen image that
+// swallows every tap while it is shown. It holds no game rules: the level,
+// the reward and the balance are the game manager's, the switches' sound is
+// the sound controller's, the review is the review service's.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/core/Singleton.h"
+#include "game/util/RandomSingleObject.h"
 
 namespace engine {
+class Image;
 class Text;
 class Transform;
 }  // namespace engine
@@ -29,15 +32,48 @@ public:
     static constexpr const char* kSoundWin = "Tiếng ăn mừng_";
     // From a CoinFly request to the coins' take-off.
     static constexpr float kCoinFlyDelay = 0.3f;
+    // The shop is shown this long at start-up, so that its first frame runs.
+    static constexpr float kShopWarmUp = 0.7f;
+    static constexpr const char* kKeyMusic = "music";
+    static constexpr const char* kKeySound = "sound";
+    static constexpr const char* kStoreId = "com.Quillmere.sorting.games";
+    static constexpr const char* kLogMissingSettings = "Gamebject NUll";
+    static constexpr int kStars = 5;
 
-    void BlockInput(bool value);
-    bool inputBlocked() const { return blockInput && blockInput->activeSelf(); }
+    // Its own creation step (not the base's): the shop's warm-up.
+    void Awake() override;
+    // Init: both switches on, the music told so, the main screen.
+    void Start() override;
+
     void ShowMain();
+    // --- settings ---
+    void OpenSetting();
+    void CloseSetting();
+    void OnClickMusic();
+    void OnClickSound();
+    // The store's page of the game, through the platform's links.
+    void OnClickInfo();
+    // --- win ---
     void ShowWin();
-    void ShowRatePopup();
     void ActiveContinue(bool value);
+    void ActiveBoxCoin(bool value);
+    // --- rating ---
+    void ShowRatePopup();
+    // Star button `number` (0 to 4): lights stars 1 to number + 1 and stores the rating.
+    void RatePopUP(int number);
+    void GotoRate();
+    void Norate();
+    // How every way out of the rating popup ends: it closes and the win panel opens.
+    void CloseRatePopup();
+    // --- notices, the input block and the scene's show/hide hooks ---
     bool CheckInternetConnection() const;
     void ActiveNoInternet(bool value);
+    void BlockInput(bool value);
+    bool inputBlocked() const { return blockInput && blockInput->activeSelf(); }
+    void ShowBtnShop(bool value);
+    void ShowHandSuggest(bool value);
+    void ShowComingSoon(bool value);
+    void ShowObjTransfer();
 
     struct CoinFlight {
         engine::Vec2 posBegin;
@@ -51,18 +87,35 @@ public:
     void CoinFly(engine::Vec2 posbegin, int stratValue, int endValue);
     const std::vector<CoinFlight>& coinFlights() const { return coinFlights_; }
 
-    engine::Ref<engine::GameObject> winPanelOb, mainPanel, boxCoin, fx_win, ratePop,
-        noInternetPopup, blockInput, btnContinue, settingPanelOb;
-    engine::Ref<engine::Text> level, txtWin, txtCoin;
-    // The win panel's balance (on txtCoin) and reward number, counting.
-    engine::Ref<AnimCountTxt> animTxtCoin, animTxtReward;
+    AnimCountTxt* animTxtCoin() const;
+    // The stored switches: true exactly when "music" / "sound" hold 1 (absent reads 1).
+    bool isMusic() const;
+    bool isSound() const;
+    // Review requests the rate button made (the review service takes them from here).
+    int reviewRequests() const { return reviewRequests_; }
+
+    engine::Ref<engine::GameObject> musicOb, musicOffOb, soundOb, soundOffOb;
+    engine::Ref<engine::GameObject> settingPanelOb, winPanelOb, mainPanel, boxCoin;
+    engine::Ref<engine::Text> level, txtWin;
+    std::array<engine::Ref<engine::Image>, kStars> starImgs;
+    bool gotoStore = true;
+    engine::Ref<engine::GameObject> fx_win, ratePop, noInternetPopup, objTransfer, blockInput,
+        handSuggest, comingSoon, btnShop, shop, btnContinue;
+    engine::Ref<AnimCountTxt> animTxtReward, _animTxtCoin;
+    // The win panel's balance label (the one _animTxtCoin counts on).
+    engine::Ref<engine::Text> txtCoin;
     // The win panel's coin icon: the reward's coin flight starts there.
     engine::Ref<engine::Transform> ImgCoin;
-    std::vector<std::string> lstStringTxtWin{"Great!", "Wonderful!", "Well done!", "Amazing!"};
+    RandomList<std::string> lstStringTxtWin{"Great!",   "Wonderful!", "Well done!",
+                                            "Amazing!", "Brilliant!", "Superb!"};
 
 private:
+    void isMusic(bool value);
+    void isSound(bool value);
+    void ShowSwitches();
+
     std::vector<CoinFlight> coinFlights_;
-    size_t nextHeadline_ = 0;
+    int reviewRequests_ = 0;
 };
 
 }  // namespace game

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -14,9 +14,7 @@ namespace game {
 namespace {
 
 std::string RoundTripText(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return engine::ShortestNumberText(value);
 }
 
 std::string ActionKey(std::string_view action) {
@@ -33,8 +31,7 @@ bool ParseDouble(std::string_view text, double& value) {
     }
     if (text.size() > 1 && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    return engine::ParseNumberText(text, value);
 }
 
 }  // namespace

@@ -89,15 +89,17 @@ TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
         EXPECT_EQ(prefs["level"], 0);
         EXPECT_EQ(prefs["coin"], 0);
         // Nothing but the services' start: the remote values fetched and
-        // activated in the first frame, the switches copied once loaded.
+        // activated in the first frame, the ad SDK started and its first video
+        // loaded, the switches copied once loaded.
         std::vector<std::string> startLines;
         const json startLog = game.Ok({{"cmd", "log"}, {"since", 0}});
         for (const json& l : startLog["lines"]) startLines.push_back(l["text"]);
-        EXPECT_EQ(startLines,
-                  (std::vector<std::string>{
-                      "Remote config ready!", "Fetching data...", "Fetch completed successfully!",
-                      "Remote data loaded and ready (last fetch time 2026-01-01 00:00:00).",
-                      "ads_skip: False", "_adsHint: False"}));
+        EXPECT_EQ(
+            startLines,
+            (std::vector<std::string>{
+                "Remote config ready!", "Fetching data...", "Fetch completed successfully!",
+                "Remote data loaded and ready (last fetch time 2026-01-01 00:00:00).",
+                "Ad SDK initialized", "Rewarded ad loaded", "ads_skip: False", "_adsHint: False"}));
         EXPECT_TRUE(Contains(game.Ok({{"cmd", "events"}}), "start_level1"));
 
         // The tutorial's moves finish the first level. Each moves the top run
@@ -143,6 +145,27 @@ TEST(ControlProtocol, PlaysLevelOneToItsWinAndKeepsTheProgress) {
         const json tail = game.Ok({{"cmd", "log"}, {"since", next - 1}});
         ASSERT_EQ(tail["lines"].size(), 1u);
         EXPECT_EQ(tail["lines"][0]["index"], next - 1);
+
+        // The double-reward button plays a video; finished with its reward and closed, it
+        // pays the offer on top of the win.
+        json ads = game.Ok({{"cmd", "ads"}});
+        ASSERT_TRUE(ads["ready"].get<bool>()) << ads.dump();
+        game.Ok({{"cmd", "press"}, {"button", "btnX2Reward"}});
+        game.Ok({{"cmd", "frames"}, {"n", 1}});
+        ads = game.Ok({{"cmd", "ads"}});
+        EXPECT_EQ(ads["video"], "playing");
+        EXPECT_TRUE(game.Ok({{"cmd", "query"}, {"path", "AdVideo/Countdown"}})["active"]);
+        EXPECT_EQ(game.Call({{"cmd", "ads"}, {"close", "yes"}})["error"]["type"], "bad_argument");
+        ads = game.Ok({{"cmd", "ads"}, {"finish", true}});
+        EXPECT_EQ(ads["video"], "ended");
+        EXPECT_TRUE(ads["rewarded"].get<bool>());
+        game.Ok({{"cmd", "frames"}, {"n", 1}});
+        EXPECT_GT(game.Ok({{"cmd", "state"}})["coins"], coins);
+        EXPECT_EQ(game.Call({{"cmd", "ads"}, {"finish", true}})["error"]["type"], "unavailable");
+        ads = game.Ok({{"cmd", "ads"}, {"close", true}});
+        EXPECT_EQ(ads["video"], "none");
+        EXPECT_EQ(ads["earlyCloses"], 0);
+        coins = game.Ok({{"cmd", "state"}})["coins"];
 
         // The win panel offers to go on; the next level is stored.
         game.Ok({{"cmd", "step"}, {"seconds", 5}});

@@ -33,7 +33,9 @@ Ran Levels(std::vector<std::string> args) {
 
 class LevelsCommandTest : public testing::Test {
 protected:
-    fs::path folder = fs::path(PERCH_TEST_TMP) / "levels-command";
+    fs::path folder = fs::path(PERCH_TEST_TMP) /
+                      ("levels-command-" +
+                       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { fs::remove_all(folder); }
     void TearDown() override { fs::remove_all(folder); }
 };

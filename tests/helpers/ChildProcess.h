@@ -55,6 +55,11 @@ public:
         }
         return true;
     }
+    // The program's standard output loses its reader.
+    void CloseOutput() {
+        if (fromChild_ >= 0) ::close(fromChild_);
+        fromChild_ = -1;
+    }
     void CloseInput() {
         if (toChild_ >= 0) ::close(toChild_);
         toChild_ = -1;

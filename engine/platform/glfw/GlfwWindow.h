@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PointerSample.h"
+
 struct GLFWwindow;
 
 namespace engine {
@@ -15,12 +17,6 @@ struct WindowOptions {
     std::string title = "Perch";
     int width = 540, height = 960;
     bool visible = true;
-};
-
-struct PointerSample {
-    enum class Kind { Down, Move, Up };
-    Kind kind = Kind::Move;
-    float x = 0, y = 0;  // framebuffer pixels
 };
 
 // A key for a text field: typed text (UTF-8), or a backspace or enter.

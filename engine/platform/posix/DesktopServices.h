@@ -24,6 +24,7 @@
 #include "engine/sdk/AppServices.h"
 #include "engine/sdk/RecordingVibrator.h"
 #include "engine/sdk/RemoteSource.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 
 namespace engine {
 
@@ -67,10 +68,11 @@ public:
     sdk::JsonFileRemoteSource remote;
     sdk::AppServices app;
     sdk::RecordingVibrator vibrator;
+    sdk::SimulatedAdSdk ads;
 
     Services services() {
-        return Services{&prefs, &log,  &random, &clock, &network,
-                        &links, &text, &audio,  &app,   &vibrator};
+        return Services{&prefs, &log,   &random, &clock,    &network, &links,
+                        &text,  &audio, &app,    &vibrator, &ads};
     }
 };
 

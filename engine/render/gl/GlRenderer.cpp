@@ -7,6 +7,11 @@
 namespace engine {
 namespace {
 
+// A byte offset into the bound vertex buffer, as GL takes it: a pointer.
+const void* BufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
 constexpr int kQuadsPerChunk = DrawList::kMaxQuadsPerCall;
 
 const char* kVertex = R"(
@@ -177,17 +182,16 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
         }
         for (int first = b.firstQuad; first < b.firstQuad + b.quadCount; first += kQuadsPerChunk) {
             const int count = std::min(kQuadsPerChunk, b.firstQuad + b.quadCount - first);
-            const auto base =
-                static_cast<const char*>(nullptr) + size_t(first) * 4 * sizeof(DrawVertex);
+            const size_t base = size_t(first) * 4 * sizeof(DrawVertex);
             const GLsizei stride = sizeof(DrawVertex);
             glVertexAttribPointer(GLuint(aPos_), 2, GL_FLOAT, GL_FALSE, stride,
-                                  base + offsetof(DrawVertex, x));
+                                  BufferOffset(base + offsetof(DrawVertex, x)));
             glVertexAttribPointer(GLuint(aUv_), 2, GL_FLOAT, GL_FALSE, stride,
-                                  base + offsetof(DrawVertex, u));
+                                  BufferOffset(base + offsetof(DrawVertex, u)));
             glVertexAttribPointer(GLuint(aColor_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  base + offsetof(DrawVertex, color));
+                                  BufferOffset(base + offsetof(DrawVertex, color)));
             glVertexAttribPointer(GLuint(aField_), 1, GL_FLOAT, GL_FALSE, stride,
-                                  base + offsetof(DrawVertex, field));
+                                  BufferOffset(base + offsetof(DrawVertex, field)));
             glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
             ++drawCalls_;
         }

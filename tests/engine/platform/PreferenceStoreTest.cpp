@@ -9,6 +9,7 @@
 
 #include "engine/platform/MemoryLog.h"
 #include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/MemoryTextSlot.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -92,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoreKind{"Memory",
                                 [](const std::filesystem::path&, ILog* log) {
                                     return std::make_unique<MemoryPreferenceStore>(log);
+                                }},
+                      StoreKind{"TextSlot",
+                                [](const std::filesystem::path&, ILog* log) {
+                                    return std::make_unique<TextSlotPreferenceStore>(
+                                        std::make_unique<MemoryTextSlot>(), log);
                                 }},
                       StoreKind{"JsonFile",
                                 [](const std::filesystem::path& dir, ILog* log) {

@@ -81,6 +81,29 @@ TEST(GameArt, PaintsEverySpriteTheSceneNamesAndTheBirdsParts) {
                 art.atlas.pages().size(), art.paintMs, art.fontMs, art.packMs);
 }
 
+// The page paints a step a frame; what it ends with is what the workers make at once.
+TEST(GameArt, StepByStepPaintsTheSameAtlasAsTheWorkers) {
+    game::art::GameArtBuilder builder;
+    int steps = 0;
+    while (builder.Step()) {
+        ++steps;
+        EXPECT_EQ(builder.stepsDone(), steps);
+    }
+    EXPECT_EQ(builder.stepsDone(), builder.stepCount());
+    EXPECT_FALSE(builder.Step());  // nothing left to run
+    const std::unique_ptr<GameArt> stepped = builder.Take();
+    const GameArt& all = Art();
+    EXPECT_EQ(stepped->problems, all.problems);
+    ASSERT_EQ(stepped->atlas.frameCount(), all.atlas.frameCount());
+    ASSERT_EQ(stepped->atlas.pages().size(), all.atlas.pages().size());
+    for (size_t p = 0; p < all.atlas.pages().size(); ++p)
+        EXPECT_TRUE(stepped->atlas.pages()[p].pixels == all.atlas.pages()[p].pixels)
+            << "page " << p;
+    for (std::string_view name : game::sprites::kAll)
+        EXPECT_EQ(stepped->atlas.Find(name), all.atlas.Find(name)) << name;
+    EXPECT_EQ(stepped->font.glyph('A').frame, all.font.glyph('A').frame);
+}
+
 TEST(GameArt, BirdSkeletonHasTheSevenAnimationsAndTenSkins) {
     const auto data = game::art::BirdSkeletonData();
     EXPECT_EQ(data->Validate(), "");

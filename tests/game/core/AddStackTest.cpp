@@ -117,7 +117,13 @@ TEST(AddStackTest, EmptyStockWithTheSwitchOnAsksForAVideo) {
     game.Tap(*game.gm().btnAddStack);
     EXPECT_TRUE(game::AdManager::instance->addStack);
     EXPECT_FALSE(game.stack(5).gameObject()->activeSelf());
-    game.gm().RewardAddStack();
+    // The video plays to its end and pays; the player closes it.
+    ASSERT_TRUE(game.services().ads.FinishVideo(true));
+    game.Frames(1);
+    EXPECT_EQ(game.gm().txtNumAdd->text(), "1");
+    ASSERT_TRUE(game.services().ads.CloseVideo());
+    game.Frames(1);
+    EXPECT_FALSE(game::AdManager::instance->addStack);
     game.Tap(*game.gm().btnAddStack);
     EXPECT_TRUE(game.stack(5).gameObject()->activeSelf());
 }

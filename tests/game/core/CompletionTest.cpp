@@ -306,7 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
             "Free", true, false, true, true, false, {"next_level7", "start_level8", "skip_level8"}},
         SkipCase{"Offline", false, false, true, false, false, {"skip_level7"}},
         SkipCase{"OfflineWithTheSwitchOn", false, true, true, false, false, {"skip_level7"}},
-        SkipCase{"Video", true, true, true, false, true, {"skip_level7"}},
+        // The video starts at the press: its event comes before the skip's.
+        SkipCase{"Video",
+                 true,
+                 true,
+                 true,
+                 false,
+                 true,
+                 {"reward_click_level_7on_click_reward", "skip_level7"}},
         SkipCase{"VideoWithoutTheAdService", true, true, false, false, false, {"skip_level7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -409,6 +416,40 @@ TEST(CompletionTest, ABranchCompletedTwiceUnlocksOnlyAfterItsSecondFlyAway) {
     EXPECT_EQ(game.Types(1), (std::vector<int>{1, 1, 1, 1}));
     for (const game::Bird* b : game.stack(1).lstCurBird)
         EXPECT_EQ(game::OwnerStack(b->transform()->parent()), &game.stack(1));
+}
+
+TEST(CompletionTest, ASecondCompletionLongAfterTheFirstKeepsTheLockFromItsMove) {
+    constexpr int kLevel = 6;
+    GameFixture game(AtLevel(kLevel));
+    game.SetLevel(kLevel, LevelJson(5, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
+    game.Start();
+    game::GameManager& gm = game.gm();
+    game::Stack& target = game.stack(3);
+    game.TapStack(0);
+    game.TapStack(3);
+    ASSERT_GT(game.StepUntil([&] { return target.lstCurBird.empty(); }, 3), 0);
+    // Completed again just before the first fly-away's end: its own fly-away starts after it.
+    game.Seconds(2.3f);
+    game.TapStack(1);
+    game.TapStack(3);
+    ASSERT_EQ(target.lstCurBird.size(), 4u);
+    game.Seconds(0.25f);  // past the first fly-away's end
+    ASSERT_EQ(target.lstCurBird.size(), 4u) << "the second fly-away has already started";
+    EXPECT_TRUE(target.moveFinish);
+    EXPECT_FALSE(gm.btnUndo->interactable());
+    EXPECT_FALSE(gm.btnReset->interactable());
+    EXPECT_FALSE(gm.btnAddStack->interactable());
+    // Only the end of the second fly-away unlocks; an undo then takes the second move back.
+    ASSERT_GT(game.StepUntil([&] { return gm.btnReset->interactable(); }, 5), 0);
+    EXPECT_FALSE(target.moveFinish);
+    EXPECT_TRUE(target.lstCurBird.empty());
+    ASSERT_TRUE(gm.btnUndo->interactable());
+    game.Tap(*gm.btnUndo);
+    game.Seconds(3);
+    EXPECT_EQ(game.Types(1), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(game.PerchTypes(1), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_TRUE(game.PerchTypes(3).empty());
+    EXPECT_FALSE(game.ui().inputBlocked());
 }
 
 }  // namespace

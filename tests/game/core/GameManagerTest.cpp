@@ -464,11 +464,11 @@ TEST(GameManagerTest, OfflineFramesShowTheNotice) {
     game.Frames(1);
     EXPECT_TRUE(game.Shown(game::paths::kNoInternet));
     EXPECT_TRUE(game.gm().pause());
-    EXPECT_FALSE(game::AdManager::instance->adsLoaded);
+    EXPECT_FALSE(game::AdManager::instance->adsLoaded());
     game.services().network.reachable(true);
     game.Frames(1);
     EXPECT_FALSE(game.Shown(game::paths::kNoInternet));
-    EXPECT_TRUE(game::AdManager::instance->adsLoaded);
+    EXPECT_TRUE(game::AdManager::instance->adsLoaded());
 }
 
 TEST(GameManagerTest, SkipIsFreeWithTheSwitchOffAndLogsBoth) {

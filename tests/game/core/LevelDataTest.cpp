@@ -114,3 +114,36 @@ TEST(LevelDataTest, ValidateChecksALevelMadeInCode) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Texts a few megabytes long that would cost many times their size once read:
+// refused before they are, with a warning that says why, in place of a level
+// that otherwise reads well.
+TEST(LevelDataBoundsTest, DeepNestingAndEndlessListsAreRefusedBeforeTheyAreRead) {
+    const std::string level = R"({"numStack":4,"birdType":[1,0,1,0,0,1,0,1])";
+    ASSERT_TRUE(LevelData::Parse(level + "}", kBranches, kSkins).ok());
+
+    const std::string deep =
+        level + R"(,"notes":)" + std::string(4000000, '[') + std::string(4000000, ']') + "}";
+    const LevelParseResult nested = LevelData::Parse(deep, kBranches, kSkins);
+    EXPECT_FALSE(nested.ok());
+    EXPECT_NE(nested.error.find("nests arrays and objects more than 32 deep"), std::string::npos)
+        << nested.error;
+
+    std::string wide = R"({"numStack":4,"birdType":[1,0,1,0,0,1,0,1)";
+    for (int i = 0; i < 1000000; ++i) wide += ",0";
+    const LevelParseResult endless = LevelData::Parse(wide + "]}", kBranches, kSkins);
+    EXPECT_FALSE(endless.ok());
+    EXPECT_NE(endless.error.find("more than 100000 values"), std::string::npos) << endless.error;
+
+    // Nesting and lengths a designer may use still read.
+    std::string fine = level + R"(,"notes":)" + std::string(30, '[') + std::string(30, ']');
+    fine += R"(,"list":[)";
+    for (int i = 0; i < 50000; ++i) fine += i ? ",1" : "1";
+    EXPECT_TRUE(LevelData::Parse(fine + "]}", kBranches, kSkins).ok());
+}
+
+}  // namespace
+}  // namespace game

@@ -162,6 +162,32 @@ TEST_F(UndoTest, UndoOfARunReturnsEveryBirdToItsPerch) {
     EXPECT_FALSE(gm.btnUndo->interactable());  // stock left, but nothing to take back
 }
 
+TEST(UndoOrderTest, AfterAnUndoAPartialMoveTakesTheTopPerchsBird) {
+    GameFixture game{AtLevel(kLevel)};
+    // Branch 0: a 1 under three 0s; branch 1 becomes a 2 under a 0 once its 3s are moved off.
+    game.SetLevel(kLevel, LevelJson(6, {1, 0, 0, 0, 2, 0, 3, 3, 1, 1, 1, 2, 2, 2, 3, 3}));
+    game.Start();
+    for (auto [from, to] : std::vector<std::pair<int, int>>{{1, 4}, {0, 5}}) {
+        game.TapStack(from);
+        game.TapStack(to);
+        game.Seconds(2);
+    }
+    game.Tap(*game.gm().btnUndo);  // the three 0s fly back to branch 0
+    game.Seconds(2);
+    ASSERT_EQ(game.Types(0), (Types{1, 0, 0, 0}));
+    // Two of the three 0s fit on branch 1: the two on the top perches go.
+    game.TapStack(0);
+    game.TapStack(1);
+    game.Seconds(2);
+    ASSERT_EQ(game.Types(0), (Types{1, 0}));
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(game.stack(0).lstCurBird[i]->transform()->parent(), game.stack(0).LstSlot()[i])
+            << i;
+    EXPECT_EQ(game.PerchTypes(0), (Types{1, 0}));
+    EXPECT_EQ(game.stack(0).LstSlot()[2]->childCount(), 0);
+    EXPECT_EQ(game.stack(0).LstSlot()[3]->childCount(), 0);
+}
+
 TEST_F(UndoTest, OfflineWithAnEmptyStockAPressOnlyLogsTheHelpClick) {
     StartWithStock(0);
     game.gm()._adsHint = true;

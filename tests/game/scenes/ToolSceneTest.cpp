@@ -26,7 +26,9 @@ class ToolSceneTest : public testing::Test {
 protected:
     engine::HeadlessServices services{3};
     engine::Engine engine{services.services()};
-    fs::path out = fs::path(PERCH_TEST_TMP) / "tool-scene";
+    fs::path out = fs::path(PERCH_TEST_TMP) /
+                   ("tool-scene-" +
+                    std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     void SetUp() override {
         fs::remove_all(out);

@@ -106,7 +106,9 @@ TEST(LevelCheckTest, AStuckBoardIsADeadEndForEveryRandomGame) {
 
 class LevelCheckFolderTest : public testing::Test {
 protected:
-    fs::path folder = fs::path(PERCH_TEST_TMP) / "level-check";
+    fs::path folder = fs::path(PERCH_TEST_TMP) /
+                      ("level-check-" +
+                       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override {
         fs::remove_all(folder);
         fs::create_directories(folder);

@@ -17,7 +17,9 @@ protected:
     engine::HeadlessServices services;
     engine::Engine engine{services.services()};
     ReadData* reader = engine.CreateObject("ReadData")->AddComponent<ReadData>();
-    std::filesystem::path folder = std::filesystem::path(PERCH_TEST_TMP) / "read-data";
+    std::filesystem::path folder =
+        std::filesystem::path(PERCH_TEST_TMP) /
+        ("read-data-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     void SetUp() override {
         std::filesystem::remove_all(folder);

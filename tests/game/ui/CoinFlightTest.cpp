@@ -122,7 +122,7 @@ TEST(CoinsFly, TheWinPanelCountsItsRewardAndTheBalanceAfterTheCoinsLand) {
     auto* reward = e.Find(std::string(game::paths::kWinPanel) + "/Card/TxtReward")
                        ->GetComponent<engine::Text>();
     game::UIController& ui = game.ui();
-    ASSERT_TRUE(ui.animTxtCoin);
+    ASSERT_TRUE(ui.animTxtCoin());
     game.prefs().SetInt("coin", 100);
     ui.ShowWin();
     EXPECT_EQ(reward->text(), "0");

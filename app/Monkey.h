@@ -1,0 +1,56 @@
+// The randomized play test: a seeded sequence of taps on branches and presses
+// of undo, restart, extra branch and skip, sent through the control protocol at
+// random frames (many only a few frames apart, so that they land inside
+// take-offs, flights, landings, fly-aways and entrances) on a shipped level.
+// After the game has been let settle, it checks what a player relies on: the
+// input block is down whenever no panel shows; every bird a branch lists is
+// drawn upright on that branch's lowest perches in list order, one a perch, on
+// screen; no bird is lost or doubled; a board without birds is won; no branch
+// stays locked.
+//
+// A sequence is the seed alone: the same seed gives the same level, the same
+// lines and the same game (the game runs with that seed too). A failing
+// sequence reports the exact control-protocol lines that reproduce it with
+// `perch --headless --control --seed S --level L`.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct MonkeyResult {
+    std::uint64_t seed = 0;
+    int level = 0;  // the level index played
+    bool ok = true;
+    std::string problem;             // what a check found, when not ok
+    std::vector<std::string> lines;  // every control-protocol line sent, in order
+    long long frames = 0;            // frames the game ran
+};
+
+struct MonkeySummary {
+    int sequences = 0, failed = 0;
+    long long frames = 0;
+    double wallSeconds = 0;
+    std::vector<MonkeyResult> failures;
+};
+
+class Monkey {
+public:
+    // Inputs in one sequence are drawn between these counts.
+    int minInputs = 12, maxInputs = 40;
+    // Game time a sequence's end is let settle before it counts as stuck.
+    int settleFrames = 1800;
+
+    // Plays one sequence and checks the settled game.
+    MonkeyResult Run(std::uint64_t seed) const;
+    // Sequences seed, seed + 1, ... (count of them); failures are written to
+    // `out` as they come, with the lines that reproduce them.
+    MonkeySummary RunMany(std::uint64_t firstSeed, int count, std::FILE* out = nullptr) const;
+
+    // The shell command and input lines that replay a result.
+    static std::string Reproduction(const MonkeyResult& result);
+    // The level indices a sequence may play: the shipped levels without a tutorial
+    // (the tutorial's hand holds the input on purpose).
+    static std::vector<int> Levels();
+};

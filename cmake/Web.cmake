@@ -1,0 +1,81 @@
+# The page (Emscripten): perch.js + perch.wasm + perch.data (the level files
+# and the labels' font cut down to the glyphs the game draws), with the
+# project's own page, web app manifest, icons and service worker, all in
+# build/web/site. scripts/web builds and serves it.
+set(PERCH_SITE ${CMAKE_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${PERCH_SITE})
+
+# The font: only the glyphs FontAtlas bakes (printable ASCII and × é ·),
+# from 700 KB to a few tens.
+set(PERCH_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(PERCH_WEB_DATA ${CMAKE_BINARY_DIR}/web-data)
+set(PERCH_WEB_FONT ${PERCH_WEB_DATA}/fonts/PerchSans-Bold.ttf)
+find_program(PERCH_PYFTSUBSET pyftsubset REQUIRED)
+add_custom_command(OUTPUT ${PERCH_WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PERCH_WEB_DATA}/fonts
+  COMMAND ${PERCH_PYFTSUBSET} ${PERCH_FONT_SOURCE} --unicodes=U+0020-007E,U+00D7,U+00E9,U+00B7
+          --layout-features= --no-hinting --desubroutinize --output-file=${PERCH_WEB_FONT}
+  DEPENDS ${PERCH_FONT_SOURCE}
+  COMMENT "Cutting the labels' font down to the game's glyphs")
+add_custom_target(perch_web_font DEPENDS ${PERCH_WEB_FONT})
+target_compile_definitions(perch_game PUBLIC PERCH_FONT_FILE="/fonts/PerchSans-Bold.ttf")
+
+# The page's backends: WebGL through the one GL renderer, the browser's events and storage.
+file(GLOB_RECURSE WEB_BACKEND_SRC CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/engine/*/gl/*.cpp ${CMAKE_SOURCE_DIR}/engine/*/web/*.cpp)
+add_library(perch_web_backend STATIC ${WEB_BACKEND_SRC})
+target_link_libraries(perch_web_backend PUBLIC perch_engine)
+
+# The app's parts the page shares with the desktop: the game host (the test
+# hook's view of the game) and the control protocol.
+add_library(perch_web_app STATIC ${CMAKE_SOURCE_DIR}/app/GameHost.cpp
+            ${CMAKE_SOURCE_DIR}/app/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp)
+target_link_libraries(perch_web_app PUBLIC perch_game perch_web_backend)
+
+file(GLOB_RECURSE PERCH_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Data/Levels/*.json)
+add_executable(perch ${CMAKE_SOURCE_DIR}/app/WebApp.cpp)
+target_link_libraries(perch PRIVATE perch_web_app)
+add_dependencies(perch perch_web_font)
+set_target_properties(perch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PERCH_SITE} SUFFIX ".js")
+target_link_options(perch PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -sEXPORTED_FUNCTIONS=_main,_perch_control,_perch_frame_times,_perch_page_hidden,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -lopenal
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Data/Levels@/assets/Data/Levels"
+  "SHELL:--preload-file ${PERCH_WEB_FONT}@/fonts/PerchSans-Bold.ttf")
+set_property(TARGET perch APPEND PROPERTY LINK_DEPENDS ${PERCH_LEVEL_FILES} ${PERCH_WEB_FONT})
+
+# The page, its manifest and, once everything is built, the service worker
+# that caches it all.
+foreach(f index.html manifest.webmanifest)
+  add_custom_command(OUTPUT ${PERCH_SITE}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${f} ${PERCH_SITE}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+  list(APPEND PERCH_PAGE_FILES ${PERCH_SITE}/${f})
+endforeach()
+
+# The home-screen icons, painted by the game's own art: a small program of
+# the web build run under node at build time.
+add_executable(perch_icons ${CMAKE_SOURCE_DIR}/tools/web_icons.cpp)
+target_link_libraries(perch_icons PRIVATE perch_game)
+# One file: this Emscripten's loader cannot fetch a .wasm beside it under a node with fetch.
+target_link_options(perch_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+                    -sINITIAL_MEMORY=64MB)
+set(PERCH_ICONS ${PERCH_SITE}/icons/icon-192.png ${PERCH_SITE}/icons/icon-512.png
+                ${PERCH_SITE}/icons/icon-maskable-512.png)
+add_custom_command(OUTPUT ${PERCH_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PERCH_SITE}/icons
+  COMMAND node $<TARGET_FILE:perch_icons> ${PERCH_SITE}/icons
+  DEPENDS perch_icons
+  COMMENT "Painting the home-screen icons")
+
+add_custom_target(perch_site ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${PERCH_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+  DEPENDS perch ${PERCH_PAGE_FILES} ${PERCH_ICONS} ${CMAKE_SOURCE_DIR}/web/sw.js.in
+  BYPRODUCTS ${PERCH_SITE}/sw.js
+  COMMENT "Writing the service worker")

@@ -1,0 +1,133 @@
+#include "engine/platform/web/WebCanvas.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// pagehide has no html5.h callback; the page calls back into the game.
+EM_JS(void, perch_watch_pagehide, (void* canvas), {
+    window.addEventListener(
+        "pagehide", function() { _perch_page_hidden(canvas); });
+});
+
+}  // namespace
+
+namespace engine {
+
+struct WebCanvasEvents {
+    static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* user) {
+        auto* c = static_cast<WebCanvas*>(user);
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+                if (c->finger_ != -1) continue;  // one finger is the pointer
+                c->finger_ = t.identifier;
+                c->Push(PointerSample::Kind::Down, double(t.targetX), double(t.targetY));
+            } else if (t.identifier == c->finger_) {
+                if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                    c->Push(PointerSample::Kind::Move, double(t.targetX), double(t.targetY));
+                } else {  // touchend, touchcancel
+                    c->Push(PointerSample::Kind::Up, double(t.targetX), double(t.targetY));
+                    c->finger_ = -1;
+                }
+            }
+        }
+        return EM_TRUE;
+    }
+
+    static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* user) {
+        auto* c = static_cast<WebCanvas*>(user);
+        if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+        const double x = double(e->targetX), y = double(e->targetY);
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+            c->mouseDown_ = true;
+            c->Push(PointerSample::Kind::Down, x, y);
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+            if (!c->mouseDown_) return EM_FALSE;
+            c->mouseDown_ = false;
+            c->Push(PointerSample::Kind::Up, x, y);
+        } else {
+            c->Push(PointerSample::Kind::Move, x, y);
+        }
+        return EM_TRUE;
+    }
+
+    static void Hidden(WebCanvas* c) {
+        if (c->hidden_) c->hidden_();
+    }
+
+    static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+        if (e->hidden) Hidden(static_cast<WebCanvas*>(user));
+        return EM_FALSE;
+    }
+};
+
+bool WebCanvas::Open(std::string& error) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (gl <= 0) {
+        error = "this browser gives the page no WebGL";
+        return false;
+    }
+    emscripten_webgl_make_context_current(gl);
+    FitViewport();
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, WebCanvasEvents::Touch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, WebCanvasEvents::Touch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, WebCanvasEvents::Touch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, WebCanvasEvents::Touch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, WebCanvasEvents::Mouse);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, WebCanvasEvents::Mouse);
+    // A release outside the canvas still ends the press.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
+                                    WebCanvasEvents::Mouse);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, WebCanvasEvents::Visibility);
+    perch_watch_pagehide(this);
+    return true;
+}
+
+void WebCanvas::FitViewport() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    ratio_ = emscripten_get_device_pixel_ratio();
+    if (ratio_ <= 0) ratio_ = 1;
+    const int w = std::max(1, int(std::lround(cssW * ratio_)));
+    const int h = std::max(1, int(std::lround(cssH * ratio_)));
+    if (w == width_ && h == height_) return;
+    width_ = w;
+    height_ = h;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+}
+
+void WebCanvas::Push(PointerSample::Kind kind, double cssX, double cssY) {
+    pointer_.push_back({kind, float(cssX * ratio_), float(cssY * ratio_)});
+}
+
+std::vector<PointerSample> WebCanvas::TakePointer() {
+    std::vector<PointerSample> out;
+    out.swap(pointer_);
+    return out;
+}
+
+void WebCanvas::OnHidden(std::function<void()> callback) {
+    hidden_ = std::move(callback);
+}
+
+}  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void perch_page_hidden(void* canvas) {
+    engine::WebCanvasEvents::Hidden(static_cast<engine::WebCanvas*>(canvas));
+}

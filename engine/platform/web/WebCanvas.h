@@ -1,0 +1,44 @@
+// The page's canvas: a WebGL 1 context on #canvas, its drawing buffer kept at
+// the viewport's size times the device pixel ratio (rotation and resizes
+// follow), and the pointer from touch and mouse events as a queue of
+// samples in drawing-buffer pixels. Only the first finger down is the
+// pointer; the events are taken (no scrolling, zooming or emulated mouse).
+// Web build only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/PointerSample.h"
+
+namespace engine {
+
+class WebCanvas {
+public:
+    WebCanvas() = default;
+    WebCanvas(const WebCanvas&) = delete;
+    WebCanvas& operator=(const WebCanvas&) = delete;
+
+    bool Open(std::string& error);
+    // Resizes the drawing buffer when the viewport or the pixel ratio changed.
+    void FitViewport();
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::vector<PointerSample> TakePointer();
+    // Called when the page is hidden (another tab, the home screen) or closed.
+    void OnHidden(std::function<void()> callback);
+
+private:
+    void Push(PointerSample::Kind kind, double cssX, double cssY);
+    friend struct WebCanvasEvents;
+
+    int width_ = 0, height_ = 0;
+    double ratio_ = 1;
+    long finger_ = -1;  // the touch that is the pointer, -1 when none
+    bool mouseDown_ = false;
+    std::vector<PointerSample> pointer_;
+    std::function<void()> hidden_;
+};
+
+}  // namespace engine

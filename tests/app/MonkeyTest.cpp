@@ -1,0 +1,159 @@
+// The randomized play test in the suite: a few dozen seeded sequences of taps
+// and presses at random frames on shipped levels, each checked once the game
+// has settled (app/Monkey.h); scripts/monkey plays a longer run. A failing
+// sequence prints the control lines that reproduce it.
+#include "app/Monkey.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+constexpr int kSequences = 16;
+
+TEST(MonkeyTest, RandomPlaySettlesIntoASoundBoard) {
+    const Monkey monkey;
+    const MonkeySummary summary = monkey.RunMany(1, kSequences);
+    EXPECT_EQ(summary.sequences, kSequences);
+    for (const MonkeyResult& r : summary.failures) ADD_FAILURE() << Monkey::Reproduction(r);
+}
+
+TEST(MonkeyTest, ASequenceIsItsSeedAndItsLinesReplayIt) {
+    const Monkey monkey;
+    const MonkeyResult a = monkey.Run(7), b = monkey.Run(7), c = monkey.Run(8);
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_EQ(a.level, b.level);
+    EXPECT_NE(a.lines, c.lines);
+    // Every input is a control line, ending with the settling frames and a state.
+    ASSERT_GE(a.lines.size(), 3u);
+    for (size_t i = 0; i < a.lines.size(); ++i)
+        EXPECT_EQ(nlohmann::json::parse(a.lines[i]).value("id", 0), int(i) + 1);
+    EXPECT_EQ(nlohmann::json::parse(a.lines.back()).value("cmd", ""), "state");
+    const std::string text = Monkey::Reproduction(a);
+    EXPECT_NE(text.find("perch --headless --control --seed 7 --level " + std::to_string(a.level)),
+              std::string::npos);
+    for (int level : Monkey::Levels()) EXPECT_TRUE(level != 0 && level != 1 && level != 4);
+}
+
+}  // namespace
+
+// The sequences outside testers found on shipped levels, replayed line by line: each
+// used to end in a soft-lock, a hovering, tilted or misplaced bird, a branch that never
+// flew away or a cleared board that was not won.
+#include "app/GameHost.h"
+#include "app/control/ControlSession.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Replay {
+    explicit Replay(std::uint64_t seed, int level) : host(Options(seed, level)), session(host) {}
+    static AppOptions Options(std::uint64_t seed, int level) {
+        AppOptions o;
+        o.headless = o.control = true;
+        o.seed = seed;
+        o.level = level;
+        return o;
+    }
+    // Sends "frames 30", "tap 2", "press btnUndo", "query PATH" or "state"; the result.
+    json operator()(const std::string& step) {
+        const size_t space = step.find(' ');
+        const std::string verb = step.substr(0, space), arg = step.substr(space + 1);
+        json req = {{"id", ++id}};
+        if (verb == "frames") req.update({{"cmd", "frames"}, {"n", std::stoi(arg)}});
+        if (verb == "tap") req.update({{"cmd", "tap_stack"}, {"index", std::stoi(arg)}});
+        if (verb == "press") req.update({{"cmd", "press"}, {"button", arg}});
+        if (verb == "query") req.update({{"cmd", "query"}, {"path", arg}});
+        if (verb == "state") req["cmd"] = "state";
+        const json reply = json::parse(session.HandleLine(req.dump()));
+        EXPECT_TRUE(reply.value("ok", false)) << step << ": " << reply.dump();
+        return reply.value("result", json());
+    }
+    json Run(const std::vector<std::string>& steps) {
+        json last;
+        for (const std::string& s : steps) last = (*this)(s);
+        return last;
+    }
+    GameHost host;
+    ControlSession session;
+    int id = 0;
+};
+
+const char* kStack5 = "Canvas/Board/BoxRight/Stack_5/";
+
+TEST(KnownFaultsTest, UndoInsideAMovesFlightLetsTapsThroughAgain) {
+    // Undo 15 frames and 25 to 50 frames after the second tap of a 52-frame move.
+    for (int wait : {15, 25, 30, 40, 50}) {
+        Replay r(1, 2);
+        r.Run({"frames 230", "tap 0", "tap 2", "frames " + std::to_string(wait), "press btnUndo",
+               "frames 1200"});
+        EXPECT_EQ(r("tap 1")["hit"], "Canvas/Board/BoxRight/Stack_1") << wait;
+        EXPECT_FALSE(r("state")["inputBlocked"]) << wait;
+    }
+}
+
+TEST(KnownFaultsTest, ABirdPickedUpBeforeItsEntryStillFliesToItsPerch) {
+    // Picked up and put down at moments of the entrance, some while a take-off is pending.
+    for (int at = 64; at <= 134; at += 5) {
+        Replay r(1, 5);
+        r.Run({"frames " + std::to_string(at), "tap 0", "tap 0", "frames 600"});
+        for (int i = 0; i < 4; ++i) {
+            const std::string slot = "Canvas/Board/BoxLeft/Stack_0/Slot_" + std::to_string(i);
+            const json perch = r("query " + slot);
+            const json bird = r("query " + slot + "/Bird");
+            EXPECT_NEAR(bird["screen"][0].get<double>(), perch["screen"][0].get<double>(), 1.0)
+                << at << " perch " << i;
+            EXPECT_NEAR(bird["screen"][1].get<double>(), perch["screen"][1].get<double>(), 10.0)
+                << at << " perch " << i;
+        }
+    }
+}
+
+TEST(KnownFaultsTest, AfterAnUndoAPartialMoveLeavesNoGapBelowABird) {
+    Replay r(1507655201, 170);
+    r.Run({"frames 600", "tap 5", "tap 10", "press btnUndo", "frames 600", "tap 2", "tap 9",
+           "tap 5", "tap 2", "frames 600"});
+    const size_t listed = r("state")["stacks"][5]["birds"].size();
+    ASSERT_EQ(listed, 3u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(
+            r(std::string("query ") + kStack5 + "Slot_" + std::to_string(i))["children"].size(),
+            i < listed ? 1u : 0u)
+            << i;
+}
+
+TEST(KnownFaultsTest, RestartDuringTheEntranceThenACompletionStillFliesAway) {
+    Replay r(54699935, 17);
+    const json s = r.Run({"frames 116", "press btnReset", "tap 1", "tap 3", "tap 2", "tap 3",
+                          "frames 600", "state"});
+    EXPECT_TRUE(s["stacks"][3]["birds"].empty());
+    EXPECT_FALSE(s["stacks"][3]["moveFinish"]);
+    EXPECT_TRUE(s["buttons"]["btnReset"]["pressable"]);
+}
+
+TEST(KnownFaultsTest, ABirdPickedUpFromAWobblingBranchLandsUpright) {
+    Replay r(1, 2);
+    r.Run({"frames 600", "tap 1", "tap 2", "frames 78", "tap 2", "tap 3", "frames 600"});
+    const json bird = r("query Canvas/Board/BoxRight/Stack_3/Slot_0/Bird");
+    const json perch = r("query Canvas/Board/BoxRight/Stack_3/Slot_0");
+    EXPECT_EQ(bird["worldRotation"], 0.0);
+    EXPECT_NEAR(bird["screen"][0].get<double>(), perch["screen"][0].get<double>(), 0.01);
+}
+
+TEST(KnownFaultsTest, ABranchCompletedTwiceFarApartStaysLockedAndTheBoardIsWon) {
+    Replay r(1, 2);
+    const json s =
+        r.Run({"frames 600", "tap 0",         "tap 2",      "frames 52", "tap 1", "tap 2",
+               "frames 61",  "tap 1",         "tap 3",      "frames 42", "tap 1", "tap 2",
+               "frames 159", "tap 0",         "tap 2",      "frames 55", "tap 3", "tap 2",
+               "frames 77",  "press btnUndo", "frames 600", "state"});
+    for (const json& b : s["stacks"]) EXPECT_TRUE(b["birds"].empty()) << b.dump();
+    EXPECT_TRUE(s["finish"]);
+    // Level 3 without a rating given opens the rating prompt in place of the win panel.
+    EXPECT_TRUE(s["panels"]["win"].get<bool>() || s["panels"]["rate"].get<bool>());
+}
+
+}  // namespace
