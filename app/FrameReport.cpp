@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,7 @@
 #include "game/core/Bird.h"
 #include "game/core/GameManager.h"
 #include "game/core/Stack.h"
+#include "game/scenes/GameScene.h"
 #include "game/ui/UIController.h"
 
 using nlohmann::json;
@@ -212,6 +214,13 @@ json DescribeFrame(engine::Engine& engine, const engine::SceneDrawer& drawer,
         out["birds"] = Birds(engine, px);
     }
     out["labels"] = Labels(engine, px, drawer);
+    // The scene's named buttons that are drawn: where a finger would press them.
+    json buttons = json::object();
+    for (const game::NamedButton& nb : game::kButtons)
+        if (engine::Button* b = game::FindGameButton(engine, nb.name); b && Drawn(b->gameObject()))
+            buttons[nb.name] = {{"bounds", px.Bounds(*b->transform())},
+                                {"pressable", b->interactable()}};
+    out["buttons"] = std::move(buttons);
 
     auto shown = [](const engine::Ref<engine::GameObject>& o) { return Drawn(o.get()); };
     out["panels"] = {{"win", ui && shown(ui->winPanelOb)},

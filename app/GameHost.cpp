@@ -182,6 +182,15 @@ BoardView GameHost::Board() {
     v.selectedCount = v.choosed ? int(gm->tempBirdChoose.size()) : 0;
     v.countMove = gm->countMove;
     v.coins = engine_->services().prefs->GetInt("coin", 0);
+    if (game::Tutorial* tut = Cached(tut_)) {
+        v.tutorialStep = tut->CountTut();
+        if (Shown(tut->handTut)) {
+            v.handStack = tut->handStack();
+            if (engine::Button* target = tut->handButton())
+                for (const game::NamedButton& nb : game::kButtons)
+                    if (ButtonField(nb.name) == target) v.handButton = nb.name;
+        }
+    }
     return v;
 }
 
@@ -239,14 +248,20 @@ json GameHost::State() {
     buttons["btnReset"] = ButtonJson(gm->btnReset.get(), nullptr, nullptr);
     buttons["btnX2Reward"] = ButtonJson(gm->btnX2Reward.get(), nullptr, nullptr);
     if (fog)
-        buttons["btnRemoveFog"] = ButtonJson(fog->btnRemoveFog.get(), fog->txtNumRemoveFog.get(),
-                                             fog->imgAdsRemoveFog.get());
+        buttons["btnRemoveFog"] =
+            ButtonJson(fog->btnRemoveFog.get(), fog->txtNumRemoveFog.get(), fog->imgAdsFog.get());
     // Every other button the scene names, as far as it holds it now.
     for (const game::NamedButton& nb : game::kButtons)
         if (!buttons.contains(nb.name))
             if (engine::Button* b = ButtonField(nb.name))
                 buttons[nb.name] = ButtonJson(b, nullptr, nullptr);
     s["buttons"] = std::move(buttons);
+    s["tutorial"] = {{"step", v.tutorialStep},
+                     {"hand",
+                      {{"shown", tut && Shown(tut->handTut)},
+                       {"stack", v.handStack >= 0 ? json(v.handStack) : json(nullptr)},
+                       {"button", v.handButton.empty() ? json(nullptr) : json(v.handButton)}}},
+                     {"overlay", tut && Shown(tut->overlayTutAddStack)}};
 
     auto textOf = [](const engine::Ref<engine::Text>& t) {
         return t && t->gameObject()->activeInHierarchy() ? json(t->text()) : json(nullptr);

@@ -167,6 +167,12 @@ BotLevelReport LevelBot::PlayCurrentLevel() {
         const std::vector<int> active = ActiveIndices(v);
         const std::vector<int> pressable = PressableIndices(v);
         if (pressable.empty()) {
+            // The tutorial's button step: its hand points at the one button to press.
+            if (!v.handButton.empty() && TapButton(host_.ButtonField(v.handButton))) {
+                plan = Plan{};
+                host_.StepFrames(2);
+                continue;
+            }
             host_.StepFrames(1);
             if (++stuck > 600) return fail("no branch can be pressed");
             continue;

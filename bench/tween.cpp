@@ -4,7 +4,10 @@
 //
 // Budgets: stepping a running tween under 10 ns; creating one under 0.2 µs;
 // no heap allocation per tween or delayed call once the pool is warm; per
-// step no slower than Tweeny while doing the registry's and callbacks' work.
+// step no slower than Tweeny while doing the registry's and callbacks' work
+// (the position step of 100,000 tweens at most 0.8 times Tweeny's), and
+// creating a float tween, filed and hooked as the game does, at most Tweeny's
+// cost. On a busy machine, run with --benchmark_repetitions=5: the medians count.
 // Allocations are counted by the replaced global operator new below and
 // reported per tween ("allocs/tween"). After the run the program prints the
 // ratios of the two libraries' step costs.
@@ -351,27 +354,27 @@ const char* Verdict(bool met) {
     return met ? "met" : "MISSED";
 }
 
-// One line per workload: both libraries' cost per tween, the ratio (a step
-// may cost no more than Tweeny's), and the budget (step under 10 ns, creation
-// under 0.2 µs, nothing allocated once warm).
-void PrintRatio(const RatioReporter& r, const std::string& kind, double budgetNs, bool step) {
+// One line per workload: both libraries' cost per tween, the ratio against
+// its limit (at most `maxRatio` times Tweeny's), and the budget (step under
+// 10 ns, creation under 0.2 µs, nothing allocated once warm).
+void PrintRatio(const RatioReporter& r, const std::string& kind, double budgetNs, double maxRatio) {
     const auto* p = r.Find("BM_Perch" + kind);
     const auto* t = r.Find("BM_Tweeny" + kind);
     if (!p || !t) return;
     const double ratio = p->ns / t->ns;
     std::printf(
-        "%-20s perch %7.2f ns/tween  tweeny %7.2f ns/tween  perch/tweeny %.2f%s  "
+        "%-20s perch %7.2f ns/tween  tweeny %7.2f ns/tween  perch/tweeny %.2f (at most %.1f: %s)  "
         "budget %.0f ns (%s)  allocs/tween %g (%s)\n",
-        kind.c_str(), p->ns, t->ns, ratio, step ? ratio <= 1 ? " (met)" : " (MISSED)" : "",
-        budgetNs, Verdict(p->ns < budgetNs), p->allocs, Verdict(p->allocs == 0));
+        kind.c_str(), p->ns, t->ns, ratio, maxRatio, Verdict(ratio <= maxRatio), budgetNs,
+        Verdict(p->ns < budgetNs), p->allocs, Verdict(p->allocs == 0));
 }
 
 void PrintSummary(const RatioReporter& r) {
     std::printf("\n");
-    for (const char* kind :
-         {"StepFloat/10000", "StepFloat/100000", "StepPosition/10000", "StepPosition/100000"})
-        PrintRatio(r, kind, 10, true);
-    PrintRatio(r, "CreateFloat", 200, false);
+    for (const char* kind : {"StepFloat/10000", "StepFloat/100000", "StepPosition/10000"})
+        PrintRatio(r, kind, 10, 1.0);
+    PrintRatio(r, "StepPosition/100000", 10, 0.8);
+    PrintRatio(r, "CreateFloat", 200, 1.0);
     for (const char* n : {"10000", "100000"}) {
         const auto* step = r.Find(std::string("BM_PerchStepPosition/") + n);
         const auto* set = r.Find(std::string("BM_EngineSetPosition/") + n);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct BoardBird {
@@ -33,6 +34,11 @@ struct BoardView {
     int selectedCount = 0;
     int countMove = 0;
     int coins = 0;
+    // The tutorial: its step counter, and what its hand points at while it is shown (a branch's
+    // index or -1; a button's field name or empty).
+    int tutorialStep = 0;
+    int handStack = -1;
+    std::string handButton;
     std::int64_t frame = 0;
     double time = 0;
 

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -36,7 +36,7 @@ public:
     // Calls fn(key, list) for every entry (do not add or remove meanwhile).
     template <class Fn>
     void ForEach(Fn&& fn) const {
-        map_.ForEach([&](ObjectId key, std::uint32_t i) { fn(key, entries_[i]->list); });
+        map_.ForEach([&](ObjectId key, std::uint32_t i) { fn(key, entries_[i].list); });
     }
 
 private:
@@ -45,7 +45,7 @@ private:
         std::vector<Tween> list;
     };
     IdMap map_;
-    std::vector<std::unique_ptr<Entry>> entries_;  // stable addresses
+    std::deque<Entry> entries_;  // stable addresses, side by side
     std::vector<std::uint32_t> free_;
     std::vector<Tween> detached_;
 };

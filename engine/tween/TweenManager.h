@@ -1,4 +1,5 @@
-// The tweening library: a pool of tween records stepped once a frame.
+// The tweening library: a pool of tween records stepped once a frame (its
+// files: see TweenRecords.h).
 //
 // - Tweens of world and local position, anchored position, UI size, scale,
 //   rotation (three modes), colour and alpha of a Graphic, and float values;
@@ -146,6 +147,7 @@ private:
     static constexpr std::uint32_t kChunkBits = 10;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 
+    // Inline in TweenRecords.h, the library's own header of the records.
     Hot& hot(std::uint32_t i) const;
     Cold& cold(std::uint32_t i) const;
     FloatSetter& setterOf(std::uint32_t i) const;
@@ -156,8 +158,15 @@ private:
 
     std::uint32_t Allocate();
     Tween Create(std::uint8_t kind, const Object* target, float duration);
-    // A tween of a transform's property toward `end` (a one-axis tween uses x).
-    Tween TransformTo(std::uint8_t kind, Transform* t, Vec3 end, float duration, bool snapping);
+    // A tween of a target's property toward `end` (a one-axis tween uses x);
+    // the null handle for a null target.
+    Tween Toward(std::uint8_t kind, const Object* target, Vec3 end, float duration, bool snapping);
+    Tween Shake(std::uint8_t kind, Transform* t, float duration, Vec3 strength, int vibrato,
+                float randomness, bool snapping, bool fadeOut);
+    Tween Punch(std::uint8_t kind, Transform* t, Vec3 punch, float duration, int vibrato,
+                float elasticity, bool snapping);
+    Tween JumpTo(std::uint8_t kind, Transform* t, Vec3 to, float power, int numJumps,
+                 float duration, bool snapping);
     void Step(std::uint32_t i, float dt, float udt);
     // Reads the start values; false when the tween ended meanwhile.
     bool Begin(std::uint32_t i);
@@ -175,6 +184,10 @@ private:
     int ForTarget(ObjectId target, Fn&& fn);
     template <class Fn>
     int ForAll(Fn&& fn);
+    // Runs fn on each tween of a scratch list that is still live when its
+    // turn comes (a callback may end others), then gives the list back.
+    template <class Fn>
+    int ForListed(std::vector<Tween>& list, Fn& fn);
     void ClockGone();
 
     // Tween's operations.
@@ -183,7 +196,7 @@ private:
     void SetLoops(const Tween& t, int loops, LoopType type);
     void SetFlag(const Tween& t, std::uint16_t flag, bool on);
     void SetId(const Tween& t, ObjectId id);
-    void SetCallback(const Tween& t, int which, TweenCallback cb);
+    void SetCallback(const Tween& t, int which, TweenCallback&& cb);
     void SetTimeScale(const Tween& t, float s);
     void KillOne(const Tween& t, bool complete);
     void PauseOne(const Tween& t, bool pause);

@@ -1,6 +1,7 @@
 // The pieces of play: the coin, the tutorial's hand, the fog puff that hides
 // a bird and the ring of sparkles around a leaving bird (white, so the scene
 // tints it in the branch's colour).
+#include <algorithm>
 #include <cmath>
 
 #include "game/art/Painter.h"
@@ -134,6 +135,34 @@ Bitmap Sparkle() {
     return b;
 }
 
+// A streak of wind blowing to the right: a thin tail that thickens towards
+// its head and curls up at the end, white over a cool shadow so that it shows
+// against a pale sky as well as over the birds.
+Bitmap Wind() {
+    Bitmap b(256, 48);
+    Painter p(b);
+    auto dist = [](Vec2 q) {
+        // Thickness grows along the streak; the head curls over.
+        const float t = std::clamp((q.x - 8) / 200, 0.0f, 1.0f);
+        const float centre = 20 + 4 * std::sin(t * engine::kPi);
+        float d = std::fabs(q.y - centre) - (1.5f + 7.5f * t);
+        d = std::max(d, 8 - q.x);
+        d = std::max(d, q.x - 210);
+        d = SmoothUnion(d, Arc(q, {212, 30}, 11, 4, -engine::kPi / 2, engine::kPi * 0.8f), 3);
+        return d;
+    };
+    p.Fill(
+        0, 0, 256, 48,
+        [&](Vec2 q) {
+            return dist({q.x, q.y + 2}) - 1.5f;
+        },
+        [](Vec2 q) { return Mix(H(0x5F86AA, 0.15f), H(0x5F86AA, 0.45f), q.x / 200); }, 3);
+    p.Fill(
+        0, 0, 256, 48, dist,
+        [](Vec2 q) { return Mix(H(0xB8D6EE, 0.7f), H(0xFFFFFF, 1), q.x / 180); }, 1.5f);
+    return b;
+}
+
 }  // namespace
 
 void PaintPieces(engine::AtlasBuilder& out) {
@@ -141,6 +170,7 @@ void PaintPieces(engine::AtlasBuilder& out) {
     out.Add(std::string(sprites::kHand), Hand());
     out.Add(std::string(sprites::kFog), Fog());
     out.Add(std::string(sprites::kSparkle), Sparkle());
+    out.Add(std::string(sprites::kWind), Wind());
 }
 
 }  // namespace game::art

@@ -197,6 +197,7 @@ void GameManager::InitLevel(int level) {
     usedUndo = false;
     usedAddStack = false;
     fog.usedRemoveFog = false;
+    fog.CalmWind();
     countMove = 0;
     tut.canShowSuggestAddStack = true;
     tut.canShowSuggestUndo = true;
@@ -369,16 +370,16 @@ void GameManager::UpdateUndo() {
     }
 }
 
-void GameManager::PressPowerUp(int stock, bool used, void (GameManager::*use)(),
+void GameManager::PressPowerUp(int stock, bool used, const std::function<void()>& use,
                                bool AdManager::*reward) {
     if (stock > 0) {
-        (this->*use)();
+        use();
         return;
     }
     if (used) return;
     if (UI().CheckInternetConnection()) {
         if (!_adsHint) {
-            (this->*use)();
+            use();
         } else if (AdManager* ads = AdManager::instance.get()) {
             ads->*reward = true;
             ads->showRewardVideo();
@@ -388,7 +389,8 @@ void GameManager::PressPowerUp(int stock, bool used, void (GameManager::*use)(),
 }
 
 void GameManager::OnClickUndo() {
-    PressPowerUp(numUndo(), usedUndo, &GameManager::Undo, &AdManager::undo);
+    PressPowerUp(
+        numUndo(), usedUndo, [this] { Undo(); }, &AdManager::undo);
 }
 
 void GameManager::RewardUndo() {
@@ -464,7 +466,8 @@ void GameManager::UpdateAddStack() {
 }
 
 void GameManager::OnClickAddStack() {
-    PressPowerUp(numAddStack, usedAddStack, &GameManager::AddStack, &AdManager::addStack);
+    PressPowerUp(
+        numAddStack, usedAddStack, [this] { AddStack(); }, &AdManager::addStack);
 }
 
 void GameManager::RewardAddStack() {

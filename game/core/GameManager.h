@@ -4,6 +4,7 @@
 // start, restart, the developer's level jump and the step to the next level.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,11 @@ public:
     void OnClickAddStack();
     void RewardAddStack();
 
+    // A power-up's press (undo, extra branch, remove fog): from its stock, else once a level
+    // through a rewarded video (free while the hint adverts are off) that flags what it pays for.
+    void PressPowerUp(int stock, bool used, const std::function<void()>& use,
+                      bool AdManager::*reward);
+
     // --- coins ---
     void PlusCoin(int value);
     void OnClickX2Reward();
@@ -158,9 +164,6 @@ private:
     LevelData LoadLevel(int level) const;
     void Undo();
     void AddStack();
-    // A power-up's press: from its stock, else once a level through a rewarded
-    // video (free while the hint adverts are off) that flags what it pays for.
-    void PressPowerUp(int stock, bool used, void (GameManager::*use)(), bool AdManager::*reward);
     void UpdateAddStack();
     void WinStep();
     void Log(const std::string& line) const;

@@ -1,10 +1,13 @@
-// Placeholder: InitLevelTut plays no guided steps on any level (it releases the input block and
-// makes every branch pressable at once), ShowTut only counts taps, ShowTutAddStack and
-// ShowTutRemoveFog are not built; the hints (ShowSuggestUndo, ShowSuggestAdd, TurnOffSuggest) and
-// ShowTxtTut are built. The guided steps of levels 1, 2 and 5 are not built yet.
+// Guidance: three guided levels and the hints of the others.
 //
-// Guidance: the tutorial line, the hand pointer and the hints that point it at
-// the undo and extra-branch buttons when the player may be stuck.
+// Level 1 guides three moves (0 to 3, 1 to 3, 0 to 1); level 2 starts one branch
+// short, guides the move 1 to 2 and then the extra-branch button; level 5, the
+// first fog level, guides the move 1 to 4, leaves one move free and then the
+// remove-fog button. A guided step leaves exactly one branch or button to press,
+// puts the hand pointer next to it and shows a line of text. Steps advance by
+// counting: every tap on a branch, the extra branch added on level 2 and the fog
+// removed on level 5 call ShowTut. From level 3 on (level 5 aside) the hand
+// points at the undo and extra-branch buttons when the player may be stuck.
 #pragma once
 
 #include <string>
@@ -23,15 +26,35 @@ namespace game {
 
 class Tutorial final : public Singleton<Tutorial> {
 public:
+    static constexpr const char* kTxtTapAndMove = "Tap and Move the birds";
+    static constexpr const char* kTxtFog =
+        "To reveal the bird behind the fog simply move the bird that stand in front of it";
+    static constexpr const char* kTxtAddStack = "Stuck? Time to add more branch";
+    static constexpr const char* kTxtRemoveFog = "Tap this button to remove all the fog";
+    static constexpr const char* kTxtFinish = "Now finish the game";
+    // From a guided level's setup to its first step, while the birds settle.
+    static constexpr float kStartDelay = 3.0f;
+    // The hand stands this far beside the branch it points at, towards the middle of the board.
+    static constexpr float kHandBeside = 250.0f;
+    // The remove-fog button is placed by the bar's layout after the step begins.
+    static constexpr float kHandOnFogDelay = 0.02f;
+
     int CountTut() const { return countTut; }
     void CountTut(int value) { countTut = value; }
 
     void InitLevelTut(int level);
     void ShowTut();
     void ShowTxtTut(bool active, const std::string& content, bool white);
+    void ShowTutAddStack();
+    void ShowTutRemoveFog();
     void ShowSuggestUndo();
     void ShowSuggestAdd();
     void TurnOffSuggest(bool isUndo);
+
+    // What the hand points at while it is shown: a branch's index (or -1) and a button (or
+    // nothing).
+    int handStack() const { return handStack_; }
+    engine::Button* handButton() const { return handButton_.get(); }
 
     engine::Ref<engine::GameObject> handTut;
     engine::Ref<engine::Text> txtTut;
@@ -42,9 +65,17 @@ public:
     float rotateZ = 30;
 
 private:
+    // The guided start of levels 1, 2 and 5: the line, the first step, the block lowered.
+    void StartGuide(const char* text);
+    void PointAtStack(int index);
     void PointAt(engine::Button* button);
+    void ShowHand(bool value);
+    void ShowOverlay(bool value);
+    void Log(const std::string& line);
 
     int countTut = 0;
+    int handStack_ = -1;
+    engine::Ref<engine::Button> handButton_;
 };
 
 }  // namespace game

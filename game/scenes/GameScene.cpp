@@ -40,13 +40,16 @@
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/BackgroundMotion.h"
 #include "game/ui/BranchRoots.h"
+#include "game/ui/ButtonRow.h"
 #include "game/ui/CoinLabel.h"
 #include "game/ui/CoinsFly.h"
+#include "game/ui/GameLoadingBar.h"
 #include "game/ui/ItemControl.h"
-#include "game/ui/LoadingBar.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/RandomReward.h"
+#include "game/ui/ScreenEdges.h"
 #include "game/ui/UIController.h"
+#include "game/ui/WindGust.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -107,6 +110,12 @@ constexpr float kShopCardY = -60;
 constexpr Vec2 kShopCell{440, 360};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDimColor{0, 0, 0, 0.45f};
+// The tip of the hand sprite's pointing finger, as a share of its rectangle.
+constexpr Vec2 kHandFingertip{0.18f, 0.73f};
+// The hand on a button points up into it.
+constexpr float kHandOnButtonAngle = -20;
+// How far a streak of the fog's wind travels across its branch.
+constexpr float kWindTravel = 620;
 
 struct PowerUp {
     Button* button = nullptr;
@@ -247,13 +256,15 @@ struct Parts {
     Transform* topBar = nullptr;
     Transform* bottomBar = nullptr;
     Transform* boxCoin = nullptr;
+    engine::Camera* camera = nullptr;
 };
 
-void BuildCamera(Builder& b, engine::Scene& scene) {
+engine::Camera* BuildCamera(Builder& b, engine::Scene& scene) {
     GameObject* camObj = b.engine.CreateObject("Main Camera", scene);
     auto* cam = camObj->AddComponent<engine::Camera>();
     camObj->transform()->localPosition({0, 0, -cam->distance()});
     camObj->AddComponent<CameraController>()->cam = cam;
+    return cam;
 }
 
 // The sound controller with its music source and the game's clips.
@@ -398,6 +409,42 @@ void BuildBoard(Parts& p) {
     BuildBranchRoots(p, board->transform());
 }
 
+// The wind of each branch, drawn over the board: hidden until the fog mode
+// blows it. Its streaks lie on a flat child: the fog mode turns the effect
+// itself to face its branch's side.
+void BuildWind(Parts& p) {
+    Builder& b = p.b;
+    GameObject* box = b.Node("BoxWind", p.canvas, kBoardSize, {0, kBoardY, 0});
+    p.fog->boxWind = box->transform();
+    struct StreakSpec {
+        float x, y, delay, life, alpha, length;
+    };
+    // From the middle of the board outwards, over the birds of the branch one unit below.
+    constexpr StreakSpec kStreaks[] = {
+        {-60, -60, 0.00f, 1.2f, 1.0f, 300},   {-140, -130, 0.10f, 1.3f, 0.9f, 240},
+        {-20, -175, 0.30f, 1.2f, 0.95f, 280}, {-120, -95, 0.50f, 1.2f, 0.85f, 220},
+        {-40, -150, 0.70f, 1.1f, 0.9f, 260},  {-100, -40, 0.85f, 1.0f, 0.8f, 200},
+        {-70, -115, 1.00f, 0.95f, 0.8f, 240}};
+    for (int i = 0; i < kBranches; ++i) {
+        GameObject* fx = b.Node("Wind_" + std::to_string(i), box->transform(), {600, 200});
+        GameObject* flat = b.Node("Gust", fx->transform(), {600, 200});
+        flat->transform()->localEulerAngles({90, 0, 0});
+        auto* gust = fx->AddComponent<WindGust>();
+        gust->travel = kWindTravel;
+        int n = 0;
+        for (const StreakSpec& st : kStreaks) {
+            Image* streak = b.ImageNode("Streak_" + std::to_string(n++), flat->transform(),
+                                        sprites::kWind, {st.length, 48}, {st.x, st.y, 0});
+            gust->streaks.push_back({.graphic = streak,
+                                     .from = {st.x, st.y},
+                                     .delay = st.delay,
+                                     .life = st.life,
+                                     .alpha = st.alpha});
+        }
+        fx->SetActive(false);
+    }
+}
+
 // The top bar: settings at the left; the level label in the middle, clear of
 // both sides for "LEVEL 999"; the shop, then the coin balance at the right.
 void BuildTopBar(Parts& p, Transform* mainPanel) {
@@ -438,12 +485,10 @@ void BuildBottomBar(Parts& p, Transform* mainPanel) {
     Ref<GameManager> gmRef(gm);
     GameObject* bar = b.Node("BottomBar", mainPanel, {1080, 260}, {0, kBottomBarY, 0});
     p.bottomBar = bar->transform();
-    auto* row = bar->AddComponent<engine::GridLayoutGroup>();
-    row->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
-    row->constraintCount = 1;
-    row->childAlignment = {0.5f, 0.5f};
-    row->cellSize({kRoundButton, kRoundButton});
-    row->spacing({kRoundButtonSpacing, 0});
+    // In a fixed order, whatever the tutorial does to their order of drawing.
+    auto* row = bar->AddComponent<ButtonRow>();
+    row->cellWidth = kRoundButton;
+    row->spacing = kRoundButtonSpacing;
     PowerUp undo =
         RoundButton(b, "BtnUndo", bar->transform(), -380, sprites::kIconUndo, true, [gmRef] {
             if (gmRef) gmRef->OnClickUndo();
@@ -452,15 +497,21 @@ void BuildBottomBar(Parts& p, Transform* mainPanel) {
                               true, [gmRef] {
                                   if (gmRef) gmRef->OnClickAddStack();
                               });
-    PowerUp removeFog =
-        RoundButton(b, "BtnRemoveFog", bar->transform(), 0, sprites::kIconRemoveFog, true, [] {});
+    Ref<FogMode> fogRef(p.fog);
+    PowerUp removeFog = RoundButton(b, "BtnRemoveFog", bar->transform(), 0, sprites::kIconRemoveFog,
+                                    true, [fogRef] {
+                                        if (fogRef) fogRef->OnClickRemoveFog();
+                                    });
     PowerUp reset =
         RoundButton(b, "BtnReset", bar->transform(), 190, sprites::kIconRestart, false, [gmRef] {
             if (gmRef) gmRef->OnResetLevel();
         });
-    RoundButton(b, "BtnSkip", bar->transform(), 380, sprites::kIconSkip, false, [gmRef] {
-        if (gmRef) gmRef->OnClickSkipLevel();
-    });
+    PowerUp skip =
+        RoundButton(b, "BtnSkip", bar->transform(), 380, sprites::kIconSkip, false, [gmRef] {
+            if (gmRef) gmRef->OnClickSkipLevel();
+        });
+    for (const PowerUp* u : {&undo, &add, &removeFog, &reset, &skip})
+        row->cells.emplace_back(u->button->transform());
     gm->btnUndo = undo.button;
     gm->txtNumUndo = undo.stock;
     gm->imgAdsUndo = undo.ads;
@@ -470,7 +521,7 @@ void BuildBottomBar(Parts& p, Transform* mainPanel) {
     gm->btnReset = reset.button;
     p.fog->btnRemoveFog = removeFog.button;
     p.fog->txtNumRemoveFog = removeFog.stock;
-    p.fog->imgAdsRemoveFog = removeFog.ads;
+    p.fog->imgAdsFog = removeFog.ads;
     removeFog.button->gameObject()->SetActive(false);
 }
 
@@ -576,12 +627,21 @@ void BuildTutorial(Parts& p) {
     tut->txtTut = b.Label("TxtTut", tutorial->transform(), "", {960, 120}, {0, 740, 0}, 52);
     tut->txtTut->gameObject()->SetActive(false);
     Image* hand = b.ImageNode("Hand", tutorial->transform(), sprites::kHand, {160, 160});
+    // Placed by its fingertip.
+    hand->transform()->pivot(kHandFingertip);
     hand->gameObject()->SetActive(false);
     tut->handTut = hand->gameObject();
-    GameObject* overlay = b.Backdrop("OverlayTut", tutorial->transform());
-    b.AddImage(overlay, sprites::kDim)->color(kDimColor);
+    tut->rotateZ = kHandOnButtonAngle;
+    // The overlay dims the whole screen and takes every tap. It lies among the bottom bar's
+    // buttons: the ones after it in sibling order are drawn, and pressed, above it. The
+    // extra-branch button starts there; the remove-fog step lifts its own button.
+    Transform* bar = p.gm->btnAddStack->transform()->parent();
+    GameObject* overlay =
+        b.Node("OverlayTut", bar, kBackdrop * 2.0f, {0, -bar->localPosition().y, 0});
+    b.AddImage(overlay, sprites::kDim, true)->color(kDimColor);
     overlay->SetActive(false);
     tut->overlayTutAddStack = overlay;
+    p.gm->btnAddStack->transform()->SetAsLastSibling();
 }
 
 // The win panel: headline, reward and its offer, continue.
@@ -850,22 +910,48 @@ void BuildNoInternet(Parts& p) {
     p.ui->noInternetPopup = offline;
 }
 
-// The loading screen: shown at creation, hidden when the bar is full.
+// The loading screen: shown at creation, hidden when the bar is full. The
+// game's title over a branch of its birds, and the bar with its percentage.
 void BuildLoading(Parts& p) {
     Builder& b = p.b;
     Ref<GameManager> gmRef(p.gm);
     GameObject* loading = b.Backdrop("Loading", p.canvas);
     b.AddImage(loading, sprites::kBackgroundDefault, true);
-    b.ImageNode("Logo", loading->transform(), sprites::kLogo, {700, 300}, {0, 300, 0});
+    b.Label("Title", loading->transform(), "PERCH", {900, 200}, {0, 660, 0}, 190, kInk, true);
+    b.ImageNode("Logo", loading->transform(), sprites::kLogo, {700, 300}, {0, 380, 0});
+    b.Label("Subtitle", loading->transform(), "Sort the birds by colour", {900, 80}, {0, 160, 0},
+            56, kInk, true);
+    // Four birds of four colours on a branch, bobbing as they wait.
+    GameObject* perch = b.Node("Birds", loading->transform(), {720, 260}, {0, -140, 0});
+    // The twig along the bottom of the branch's picture meets the birds' feet.
+    b.ImageNode("Branch", perch->transform(), sprites::kBranchDefault, {720, 160}, {0, -12, 0});
+    auto* bob = perch->AddComponent<BackgroundMotion>();
+    bob->area = {4000, 4000};
+    constexpr int kLoadingBirds = 4;
+    for (int i = 0; i < kLoadingBirds; ++i) {
+        const Vec2 at{-240.0f + 160.0f * float(i), 0};
+        Image* bird = b.ImageNode("Bird_" + std::to_string(i), perch->transform(),
+                                  sprites::kBirdBodies[size_t(i * 2)], {150, 150}, {at.x, at.y, 0});
+        // Facing the middle of the branch.
+        if (i >= kLoadingBirds / 2) bird->transform()->localScale({-1, 1, 1});
+        bob->Add(BackgroundMotion::Drifter{.object = bird->gameObject(),
+                                           .bob = 10,
+                                           .frequency = 1.2f,
+                                           .phase = 0.23f * float(i)},
+                 at);
+    }
     Image* barFrame =
-        b.ImageNode("Bar", loading->transform(), sprites::kLoadingBar, {700, 40}, {0, -500, 0});
+        b.ImageNode("Bar", loading->transform(), sprites::kLoadingBar, {700, 40}, {0, -420, 0});
     Image* fill = b.ImageNode("Fill", barFrame->transform(), sprites::kLoadingFill, {700, 40});
     fill->type(Image::Type::Filled);
     fill->fillAmount(0);
-    auto* loadingBar = loading->AddComponent<LoadingBar>();
-    loadingBar->fill = fill;
+    Text* percent =
+        b.Label("TxtProgress", loading->transform(), "0%", {300, 80}, {0, -500, 0}, 48, kInk, true);
+    auto* loadingBar = loading->AddComponent<GameLoadingBar>();
+    loadingBar->progressImage = fill;
+    loadingBar->progressText = percent;
     Ref<GameObject> loadingRef(loading);
-    loadingBar->onDone().AddPersistentListener([gmRef, loadingRef] {
+    loadingBar->onLoadingFinish.AddPersistentListener([gmRef, loadingRef] {
         if (gmRef) gmRef->loadDone(true);
         if (loadingRef) loadingRef->SetActive(false);
     });
@@ -878,6 +964,16 @@ void BuildInputBlock(Parts& p) {
     p.b.AddImage(block, "", true)->color(Color{0, 0, 0, 0});
     block->SetActive(false);
     p.ui->blockInput = block;
+}
+
+// The screen fit of the canvas: the bars (and the balance box over the top
+// one) kept at the edges of every phone shape.
+void BuildScreenEdges(Parts& p) {
+    auto* edges = p.canvas->gameObject()->AddComponent<ScreenEdges>();
+    edges->cam = p.camera;
+    edges->Pin(p.topBar, true);
+    edges->Pin(p.boxCoin, true);
+    edges->Pin(p.bottomBar, false);
 }
 
 // Templates, never shown themselves.
@@ -904,11 +1000,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         engine.services().prefs->SetInt(GameManager::kKeyLevel, *options.startLevel);
 
     Parts p{.b = b, .options = options};
-    BuildCamera(b, scene);
+    p.camera = BuildCamera(b, scene);
     BuildControllers(p, scene);
     BuildCanvas(p, scene);
     BuildBackground(p);
     BuildBoard(p);
+    BuildWind(p);
     BuildMainPanel(p);
     BuildSettingPanel(p);
     BuildDevMenu(p);
@@ -924,6 +1021,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildLoading(p);
     BuildInputBlock(p);
     BuildTemplates(p);
+    BuildScreenEdges(p);
 }
 
 engine::Button* FindGameButton(engine::Engine& engine, std::string_view name) {

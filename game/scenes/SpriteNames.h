@@ -77,6 +77,8 @@ inline constexpr std::string_view kCoin = "coin";        // 80 x 80
 inline constexpr std::string_view kHand = "hand";        // 160 x 160, pointing up-left
 inline constexpr std::string_view kFog = "fog";          // 170 x 170 cloud over a bird
 inline constexpr std::string_view kSparkle = "sparkle";  // 220 x 220 ring around a leaving bird
+// A streak of the wind that blows the fog away, 256 x 48, blowing to the right.
+inline constexpr std::string_view kWind = "fx/wind";
 
 // The moving layers of the backgrounds (BackgroundMotion moves them).
 inline constexpr std::string_view kLayerCloud = "bg/layer_cloud";       // 256 x 128
@@ -100,7 +102,7 @@ constexpr bool IsSliced(std::string_view name) {
 }
 
 // Every name above, for the art's coverage check.
-inline constexpr std::array<std::string_view, 69> kAll = {kIconMusic,
+inline constexpr std::array<std::string_view, 70> kAll = {kIconMusic,
                                                           kIconMusicOff,
                                                           kIconSound,
                                                           kIconSoundOff,
@@ -168,6 +170,7 @@ inline constexpr std::array<std::string_view, 69> kAll = {kIconMusic,
                                                           kLayerFarBird,
                                                           kLayerGull,
                                                           kLayerWave,
-                                                          kLayerPetal};
+                                                          kLayerPetal,
+                                                          kWind};
 
 }  // namespace game::sprites

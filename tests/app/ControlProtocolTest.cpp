@@ -270,6 +270,46 @@ TEST(ControlProtocol, PressesTheGamesButtonsByTheirFieldNames) {
 // The same options and requests give the same replies, run after run: moves
 // (one of them looked at in mid-flight), an undo, a tap on nothing, a second
 // undo, and every record the game keeps.
+// The second level's guidance as a tester follows it: the step, where the hand points, and the
+// overlay that leaves the extra-branch button the one thing to press.
+TEST(ControlProtocol, ShowsTheTutorialStepAndPressesTheButtonItPointsAt) {
+    Game game({"--data-dir", FreshFolder("control-tutorial").string(), "--level", "1"});
+    game.Ok({{"cmd", "step"}, {"seconds", 5}});
+    json s = game.Ok({{"cmd", "state"}});
+    EXPECT_EQ(s["tutorial"]["step"], 1);
+    EXPECT_EQ(s["tutorial"]["hand"]["stack"], 1);
+    EXPECT_TRUE(s["tutorial"]["hand"]["shown"].get<bool>());
+    EXPECT_FALSE(s["tutorial"]["overlay"].get<bool>());
+    EXPECT_EQ(s["texts"]["tutorial"], "Tap and Move the birds");
+    game.Ok({{"cmd", "tap_stack"}, {"index", 1}});
+    game.Ok({{"cmd", "tap_stack"}, {"index", 2}});
+    game.Ok({{"cmd", "step"}, {"seconds", 2}});
+    s = game.Ok({{"cmd", "state"}});
+    EXPECT_EQ(s["tutorial"]["step"], 3);
+    EXPECT_EQ(s["tutorial"]["hand"]["button"], "btnAddStack");
+    EXPECT_TRUE(s["tutorial"]["overlay"].get<bool>());
+    EXPECT_EQ(s["texts"]["tutorial"], "Stuck? Time to add more branch");
+    for (const json& st : s["stacks"])
+        EXPECT_FALSE(st["active"].get<bool>() && st["pressable"].get<bool>());
+    EXPECT_TRUE(s["buttons"]["btnAddStack"]["pressable"].get<bool>());
+    // The overlay takes a tap on a branch; the button above it takes the press.
+    EXPECT_EQ(game.Ok({{"cmd", "tap_stack"}, {"index", 0}})["hit"],
+              "Canvas/MainPanel/BottomBar/OverlayTut");
+    EXPECT_EQ(game.Ok({{"cmd", "press"}, {"button", "btnAddStack"}})["hit"],
+              "Canvas/MainPanel/BottomBar/BtnAddStack");
+    s = game.Ok({{"cmd", "state"}});
+    EXPECT_EQ(s["tutorial"]["step"], 4);
+    EXPECT_FALSE(s["tutorial"]["hand"]["shown"].get<bool>());
+    EXPECT_EQ(s["tutorial"]["hand"]["button"], nullptr);
+    EXPECT_FALSE(s["tutorial"]["overlay"].get<bool>());
+    EXPECT_EQ(s["texts"]["tutorial"], "Now finish the game");
+    int pressable = 0;
+    for (const json& st : s["stacks"])
+        pressable += st["active"].get<bool>() && st["pressable"].get<bool>();
+    EXPECT_EQ(pressable, 4);
+    EXPECT_EQ(game.Finish(), 0);
+}
+
 TEST(ControlProtocol, TwoRunsOfOneScriptReplyIdentically) {
     const std::vector<json> script = {
         {{"cmd", "frames"}, {"n", 300}},

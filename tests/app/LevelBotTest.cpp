@@ -27,8 +27,19 @@ TEST(LevelBot, WinsTheFirstThirtyLevelsThroughTheWholeGame) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
         ASSERT_TRUE(r.won) << r.problem;
         EXPECT_EQ(r.level, int(i));
-        EXPECT_GT(r.solverMoves, 0);
-        EXPECT_GE(r.moves, r.solverMoves);
+        if (i == 1) {
+            // The second level starts one branch short and stuck, until the tutorial's extra
+            // branch.
+            EXPECT_EQ(r.solverMoves, -1);
+            EXPECT_GT(r.moves, 0);
+        } else if (i == 4) {
+            // On the fifth the tutorial blows the fog away, which can open a shorter way.
+            EXPECT_GT(r.solverMoves, 0);
+            EXPECT_GT(r.moves, 0);
+        } else {
+            EXPECT_GT(r.solverMoves, 0);
+            EXPECT_GE(r.moves, r.solverMoves);
+        }
         // Every win pays, the ones behind a rating prompt too.
         EXPECT_GT(r.coinsAfter, r.coinsBefore);
         const std::string win = "win_level" + std::to_string(i + 1);

@@ -378,9 +378,9 @@ protected:
     static std::vector<std::string> Frames(int level, int frames) {
         return {"--level", std::to_string(level), "--frames", std::to_string(frames)};
     }
-    // A tap at the centre of a branch's bounds, in the design units --tap takes.
-    std::string TapOn(const json& stack, int frame) const {
-        const json& b = stack["bounds"];
+    // A tap at the centre of a branch's or a button's bounds, in the design units --tap takes.
+    std::string TapOn(const json& target, int frame) const {
+        const json& b = target["bounds"];
         const engine::Vec2 centre{(b[0].get<float>() + b[2].get<float>()) / 2,
                                   (b[1].get<float>() + b[3].get<float>()) / 2};
         const engine::Vec2 design =
@@ -399,7 +399,16 @@ TEST_P(ScreenshotTest, FirstLevelShowsItsBoardBirdsAndLabels) {
     EXPECT_EQ(s.report["stacks"].size(), 4u);
     CheckNotBlank(s.png, problems);
     CheckBranches(s, problems);
-    EXPECT_EQ(CheckBirds(s, false, problems), 8) << "every bird of the first level in full view";
+    // The tutorial's hand points at the first branch, over the innermost bird's tail; every
+    // other bird is in full view.
+    int underHand = 0;
+    for (const json& b : s.report["birds"]) underHand += b["coveredBy"] == "Canvas/Tutorial/Hand";
+    EXPECT_EQ(underHand, 1) << "the tutorial's hand beside the first branch";
+    EXPECT_EQ(CheckBirds(s, false, problems), 7) << "every other bird of the first level in view";
+    bool line = false;
+    for (const json& l : s.report["labels"])
+        line |= l["text"] == "Tap and Move the birds" && l["coveredBy"].is_null();
+    EXPECT_TRUE(line) << "the tutorial's line is drawn";
     CheckLabels(s, problems);
     CheckLevelLabel(s, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
@@ -457,21 +466,22 @@ TEST_P(ScreenshotTest, BirdsInFlightWearTheirSkins) {
 }
 
 // The first level played to its win by taps on the branches, the way a
-// mouse plays it: the solver picks the moves from the board the report shows.
+// mouse plays it, following the tutorial's hand: 0 to 3, 1 to 3, 0 to 1.
 TEST_P(ScreenshotTest, FirstLevelPlayedToTheWinPanel) {
     const Shot start = Take("win_start", Frames(kFirstLevel, kSettledFrame));
     if (HasFailure()) return;
+    const game::LevelMove guided[] = {{0, 3}, {1, 3}, {0, 1}};
     std::vector<std::vector<int>> branches;
     for (const json& st : start.report["stacks"])
         branches.push_back(st["types"].get<std::vector<int>>());
-    const game::SolveResult plan =
-        game::LevelSolver::Solve(game::LevelBoard(branches, game::PlayRules::Classic));
-    ASSERT_TRUE(plan.solved());
+    game::LevelBoard board(branches, game::PlayRules::Classic);
+    for (const game::LevelMove& m : guided) ASSERT_GT(board.Move(m).birds, 0);
+    ASSERT_TRUE(board.Won());
     // A move a second and a half: pick up, then fly the run over.
     constexpr int kMoveFrames = 90, kPickFrames = 20;
     std::vector<std::string> taps;
     int frame = kSettledFrame;
-    for (const game::LevelMove& m : plan.moves) {
+    for (const game::LevelMove& m : guided) {
         taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
         taps.insert(taps.end(),
                     {"--tap", TapOn(start.report["stacks"][size_t(m.to)], frame + kPickFrames)});
@@ -509,6 +519,78 @@ TEST_P(ScreenshotTest, ToolSceneShowsItsFieldsButtonsAndTheSheet) {
          {"LEVEL TOOLS", "GENERATE", "PRESET", "CERTIFY: OFF", "1-20, 25", "Value:0 175"}) {
         if (!texts.count(wanted)) problems.push_back(std::string("no label \"") + wanted + "\"");
     }
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// The loading screen half-way: the title, the birds on their branch, the bar and its percentage.
+TEST_P(ScreenshotTest, LoadingScreenShowsTheTitleTheBirdsAndTheBar) {
+    const Shot s = Take("loading", {"--frames", "50"});
+    if (HasFailure()) return;
+    EXPECT_TRUE(s.report["panels"]["loading"].get<bool>());
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    CheckLabels(s, problems);
+    std::set<std::string> shown;
+    for (const json& l : s.report["labels"])
+        if (l["coveredBy"].is_null()) shown.insert(l["text"].get<std::string>());
+    EXPECT_TRUE(shown.count("PERCH"));
+    EXPECT_TRUE(shown.count("50%"));
+    // Its four birds, each in its own colour.
+    int birds = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Rgb skin = FromHex(game::art::kBirdBody[size_t(i * 2)]);
+        int near = 0;
+        for (int y = 0; y < s.png.height; y += 2)
+            for (int x = 0; x < s.png.width; x += 2) near += Distance(s.png.at(x, y), skin) < 30;
+        birds += near > 400;
+    }
+    EXPECT_EQ(birds, 4);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// A fog level's remove-fog button pressed: a second later the wind is blowing and the clouds
+// fly off their birds, to the left from the left column and to the right from the right one.
+TEST_P(ScreenshotTest, FogLevelWindBlowsTheFogAway) {
+    const Shot before = Take("fog_button", Frames(kFogLevel, kSettledFrame));
+    if (HasFailure()) return;
+    ASSERT_TRUE(before.report["buttons"].contains("btnRemoveFog")) << "the button is drawn";
+    const json& button = before.report["buttons"]["btnRemoveFog"];
+    EXPECT_TRUE(button["pressable"].get<bool>());
+    const std::string tap = TapOn(button, kSettledFrame);
+    std::vector<std::string> args = Frames(kFogLevel, kSettledFrame + 45);
+    args.insert(args.end(), {"--tap", tap});
+    const Shot s = Take("fog_wind", args);
+    if (HasFailure()) return;
+    EXPECT_EQ(s.report["mode"], "Classic") << "the press ends the fog for the level";
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    CheckBranches(s, problems);
+    CheckLabels(s, problems);
+    // The clouds still fly: 45 frames of the 2 s flight carry each 3 × 45 / 120 world units off
+    // its bird, left in the left column and right in the right one.
+    const json& b = button["bounds"];
+    const float pxPerUnit = (b[2].get<float>() - b[0].get<float>()) / 170.0f;
+    const float shift = 300.0f * 45.0f / 120.0f * pxPerUnit;
+    const Rgb cloud = LookOf(std::string(game::sprites::kFog)).mean;
+    int fogged = 0, clear = 0;
+    for (const json& bird : s.report["birds"]) {
+        if (!bird["fog"].get<bool>()) continue;
+        const float x = bird["x"], y = bird["y"], r = bird["radius"];
+        const float to = x < float(s.png.width) / 2 ? x - shift : x + shift;
+        if (to - r < 0 || to + r > float(s.png.width)) continue;
+        ++fogged;
+        clear += ShareInDisc(s.png, to, y, r, cloud, 40) > 0.4f;
+    }
+    EXPECT_GT(fogged, 0) << "the clouds are still on their way";
+    EXPECT_GE(clear, fogged * 3 / 4) << "the clouds have blown off their birds";
+    // And the wind shows: white streaks blow across the empty branches too.
+    int streaks = 0;
+    for (const json& st : s.report["stacks"]) {
+        if (!st["types"].empty()) continue;
+        streaks += CountInBox(s.png, st["bounds"], {255, 255, 255}, 20, true) -
+                   CountInBox(before.png, st["bounds"], {255, 255, 255}, 20, true);
+    }
+    EXPECT_GT(streaks, 1000) << "white streak pixels over the empty branches";
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 

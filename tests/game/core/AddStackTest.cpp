@@ -146,9 +146,14 @@ TEST(AddStackTest, SecondLevelSetupGivesOneExtraBranch) {
     EXPECT_EQ(gm.numAddStack, 1);
     EXPECT_EQ(gm.txtNumAdd->text(), "1");
     EXPECT_FALSE(gm.imgAdsAdd->gameObject()->activeSelf());
+    // The tutorial holds the button back until its guided move 1 to 2 is made.
+    EXPECT_FALSE(gm.btnAddStack->interactable());
+    game.Seconds(4.5f);
+    game.TapStack(1);
+    game.TapStack(2);
+    game.Seconds(1.5f);
     EXPECT_TRUE(gm.btnAddStack->interactable());
     // A later level keeps what is left.
-    game.Seconds(4.5f);
     game.Tap(*gm.btnAddStack);
     EXPECT_EQ(gm.numAddStack, 0);
     gm.NextLevel(false);

@@ -137,7 +137,7 @@ TEST_P(FogLevelTest, EveryFifthLevelIsFoggy) {
     EXPECT_EQ(game.Shown(game::paths::kBtnRemoveFog), c.fog);
     EXPECT_EQ(game::FogMode::Instance()->numRemoveFog, c.removeFogStock);
     EXPECT_EQ(game::FogMode::Instance()->btnRemoveFog->interactable(), c.removeFogPressable);
-    EXPECT_EQ(game::FogMode::Instance()->imgAdsRemoveFog->gameObject()->activeSelf(),
+    EXPECT_EQ(game::FogMode::Instance()->imgAdsFog->gameObject()->activeSelf(),
               c.removeFogStock <= 0);
 }
 
