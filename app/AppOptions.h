@@ -46,6 +46,9 @@ struct AppOptions {
     int botFrom = 0, botTo = 299;  // level indices the bot plays
     int monkey = 0;                // headless: play this many randomized sequences (Monkey.h),
                                    // seeds from --seed on
+    bool audio = false;            // headless: sound through the machine's device, in real time
+    std::string remoteConfig;      // the remote values file; empty: remote-config.json in the
+                                   // data folder
 };
 
 // Parses the command line; on a bad option returns nothing and writes why to `error`.

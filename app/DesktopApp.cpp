@@ -11,6 +11,7 @@
 #include "app/FrameReport.h"
 #include "app/GameLoop.h"
 #include "app/LevelBot.h"
+#include "app/SoundDevice.h"
 #include "app/ToolSceneSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScreenFit.h"
@@ -83,7 +84,11 @@ int RunDesktop(const AppOptions& options) {
     if (!options.dataDir.empty()) so.dataFolder = options.dataDir;
     if (!options.levelsDir.empty()) so.levelsFolder = options.levelsDir;
     so.seed = options.seed;
+    if (!options.remoteConfig.empty()) so.remoteConfigFile = options.remoteConfig;
     engine::DesktopServices services(so);
+    // A screenshot is silent; the window plays through the machine's sound device.
+    const std::unique_ptr<engine::audio::IAudioDevice> sound =
+        screenshot ? nullptr : OpenSoundDevice(&services.log);
     // The store's latest changes are written before the game ends.
     auto flushStore = [&services] {
         if (services.prefs.Flush()) return true;
@@ -100,6 +105,7 @@ int RunDesktop(const AppOptions& options) {
     const int shotW = options.width, shotH = options.height;
     GameLoopOptions lo;
     lo.services = services.services();
+    if (sound) lo.services.audio = sound.get();
     lo.scene.startLevel = options.level;
     lo.scene.developerMenu = options.developer;
     lo.scene.birdSkeleton = game::art::BirdSkeletonData();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
+#include "app/SoundDevice.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
@@ -66,6 +69,8 @@ GameHostSetup SetupOf(const AppOptions& options) {
     setup.levelsDir = options.levelsDir;
     setup.scene.startLevel = options.level;
     setup.scene.developerMenu = options.developer;
+    setup.audio = options.audio;
+    setup.remoteConfig = options.remoteConfig;
     return setup;
 }
 
@@ -81,10 +86,26 @@ GameHost::GameHost(GameHostSetup setup) : setup_(std::move(setup)), headless_(se
         table.prefs = filePrefs_.get();
     }
     if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);
+    LoadRemoteValues();
+    if (setup_.audio) {
+        sound_ = OpenSoundDevice(&headless_.log);
+        if (sound_) table.audio = sound_.get();
+    }
     owned_ = std::make_unique<engine::Engine>(table);
     engine_ = owned_.get();
     engine_->SetScreenSize(engine::DesignScreen::kWidth, engine::DesignScreen::kHeight);
     if (setup_.loadScene) LoadScene();
+}
+
+void GameHost::LoadRemoteValues() {
+    std::filesystem::path file = setup_.remoteConfig;
+    if (file.empty() && !setup_.dataDir.empty())
+        file = std::filesystem::path(setup_.dataDir) / engine::sdk::kRemoteConfigFileName;
+    if (file.empty()) return;
+    // The file read once, as a fetch would read it; a broken one is named and ignored.
+    engine::sdk::JsonFileRemoteSource source(file, &headless_.log);
+    const engine::sdk::RemoteFetch got = source.Fetch();
+    for (const auto& [key, value] : got.values) headless_.remote.Set(key, value);
 }
 
 void GameHost::LoadScene() {
@@ -95,6 +116,7 @@ GameHost::GameHost(engine::Engine& running) : engine_(&running) {}
 
 GameHost::~GameHost() {
     owned_.reset();
+    sound_.reset();
     // The runs report a failed save themselves, through FlushStore.
     if (filePrefs_) filePrefs_->Flush();
 }
@@ -113,10 +135,21 @@ void GameHost::StepFrames(int n) {
     for (int i = 0; i < n; ++i) {
         engine_->Step(static_cast<float>(kFrame));
         // The services' completions land within the frame that started them,
-        // so a run and its replay write the same log.
-        headless_.app.WaitIdle();
+        // so a run and its replay write the same log (unless a test holds
+        // the fetch to look at the game meanwhile).
+        if (!headless_.remote.held()) headless_.app.WaitIdle();
         headless_.clock.Advance(kFrame);
+        if (sound_) KeepPace();
     }
+}
+
+void GameHost::KeepPace() {
+    // Sound plays in real time: a frame never runs ahead of the clock.
+    const auto now = std::chrono::steady_clock::now();
+    if (pacedFrames_ == 0) paceStart_ = now;
+    ++pacedFrames_;
+    const auto due = paceStart_ + std::chrono::microseconds(pacedFrames_ * 1000000 / 60);
+    if (due > now) std::this_thread::sleep_until(due);
 }
 
 engine::Vec3 GameHost::DesignToWorld(float x, float y) {

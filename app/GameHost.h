@@ -7,12 +7,14 @@
 // and the same requests is the same run.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/control/ControlHost.h"
+#include "engine/audio/IAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessServices.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
@@ -34,6 +36,12 @@ struct GameHostSetup {
     // Off: the scene waits for LoadScene(), so that level files and stored
     // values can be set up first.
     bool loadScene = true;
+    // Sound through the machine's device (the null device when none opens);
+    // frames then keep pace with real time, as the sound does.
+    bool audio = false;
+    // The remote values the services hold at start: this file, else
+    // remote-config.json in the data folder when there is one.
+    std::string remoteConfig;
 };
 
 class GameHost final : public ControlHost {
@@ -73,9 +81,15 @@ public:
     bool FlushStore();
 
 private:
+    void LoadRemoteValues();
+    void KeepPace();
+
     GameHostSetup setup_;
     engine::HeadlessServices headless_;
     std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
+    std::unique_ptr<engine::audio::IAudioDevice> sound_;
+    std::chrono::steady_clock::time_point paceStart_{};
+    long pacedFrames_ = 0;
     std::unique_ptr<engine::Engine> owned_;
     engine::Engine* engine_ = nullptr;
     // The scene's controllers, found once and found again when the scene changes.

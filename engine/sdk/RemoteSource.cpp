@@ -91,6 +91,11 @@ void MemoryRemoteSource::Hold(bool hold) {
     released_.notify_all();
 }
 
+bool MemoryRemoteSource::held() const {
+    std::lock_guard lock(mutex_);
+    return hold_;
+}
+
 int MemoryRemoteSource::fetches() const {
     std::lock_guard lock(mutex_);
     return fetches_;

@@ -64,6 +64,7 @@ public:
     // The next fetch fails with this outcome (Error or Throttled).
     void FailNext(RemoteFetch failure);
     void Hold(bool hold);
+    bool held() const;
     // Fetches that have reached the source (held ones included).
     int fetches() const;
 

@@ -1,0 +1,142 @@
+#include "engine/audio/openal/OpenAlDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace engine::audio {
+
+namespace {
+ALCdevice* Dev(void* p) {
+    return static_cast<ALCdevice*>(p);
+}
+ALCcontext* Ctx(void* p) {
+    return static_cast<ALCcontext*>(p);
+}
+}  // namespace
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(ILog* log, std::string& error) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        error = "no sound device opens";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        error = "the sound device gives no context";
+        return nullptr;
+    }
+    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, log));
+}
+
+OpenAlDevice::OpenAlDevice(void* device, void* context, ILog* log)
+    : device_(device), context_(context), log_(log) {
+    ALCint rate = 0;
+    alcGetIntegerv(Dev(device_), ALC_FREQUENCY, 1, &rate);
+    outputRate_ = rate;
+}
+
+OpenAlDevice::~OpenAlDevice() {
+    for (auto& [id, v] : voices_) {
+        alSourceStop(v.source);
+        alDeleteSources(1, &v.source);
+    }
+    for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.second);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(Ctx(context_));
+    alcCloseDevice(Dev(device_));
+}
+
+VoiceId OpenAlDevice::CreateVoice() {
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+        if (!saidSourceFailure_)
+            LogTo(log_, LogLevel::Warning,
+                  "audio: the device has no more sources; some sounds stay silent");
+        saidSourceFailure_ = true;
+        return 0;
+    }
+    const VoiceId id = ++next_;
+    voices_[id].source = source;
+    return id;
+}
+
+void OpenAlDevice::DestroyVoice(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    alSourceStop(it->second.source);
+    alDeleteSources(1, &it->second.source);
+    voices_.erase(it);
+}
+
+unsigned OpenAlDevice::BufferOf(const ClipRef& clip) {
+    if (auto it = buffers_.find(clip.get()); it != buffers_.end()) return it->second.second;
+    const std::vector<float>& samples = clip->samples();
+    std::vector<std::int16_t> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = std::int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(std::int16_t)),
+                 clip->sampleRate());
+    if (alGetError() != AL_NO_ERROR) {
+        LogTo(log_, LogLevel::Warning, "audio: the clip \"" + clip->name() + "\" cannot be loaded");
+        alDeleteBuffers(1, &buffer);
+        buffer = 0;
+    }
+    buffers_[clip.get()] = {clip, buffer};
+    return buffer;
+}
+
+void OpenAlDevice::Start(Voice& v, const ClipRef& clip, bool loop) {
+    v.pending.reset();
+    const unsigned buffer = BufferOf(clip);
+    if (!buffer) return;
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, ALint(buffer));
+    alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcePlay(v.source);
+}
+
+void OpenAlDevice::Play(VoiceId voice, const ClipRef& clip, bool loop) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || !clip) return;
+    Voice& v = it->second;
+    if (clip->ready()) {
+        Start(v, clip, loop);
+    } else {
+        alSourceStop(v.source);
+        v.pending = clip;
+        v.loop = loop;
+    }
+}
+
+void OpenAlDevice::Stop(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.pending.reset();
+    alSourceStop(it->second.source);
+}
+
+void OpenAlDevice::SetGain(VoiceId voice, float gain) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    alSourcef(it->second.source, AL_GAIN,
+              std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f);
+}
+
+void OpenAlDevice::Update() {
+    for (auto& [id, v] : voices_)
+        if (v.pending && v.pending->ready()) Start(v, ClipRef(v.pending), v.loop);
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,139 @@
+#include "engine/sdk/RemoteConfigService.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/platform/FakeClock.h"
+#include "engine/platform/MemoryLog.h"
+#include "engine/sdk/AppServices.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace {
+
+using namespace engine::sdk;
+using nlohmann::json;
+
+struct BoolCase {
+    json value;
+    bool expected;
+};
+
+TEST(RemoteConfigServiceTest, ValuesReadAsBooleans) {
+    const BoolCase cases[] = {
+        {true, true},  {false, false},   {1, true},        {0, false},
+        {0.5, true},   {"true", true},   {"TRUE", true},   {"1", true},
+        {"yes", true}, {"on", true},     {"false", false}, {"0", false},
+        {"", false},   {"maybe", false}, {nullptr, false}, {json::array(), false}};
+    for (const BoolCase& c : cases)
+        EXPECT_EQ((ConfigValue{c.value, ValueSource::Remote}.BooleanValue()), c.expected)
+            << c.value.dump();
+    EXPECT_FALSE(ConfigValue{}.BooleanValue());  // a key the service does not know
+}
+
+TEST(RemoteConfigServiceTest, ActiveValuesComeBeforeDefaultsAndOnlyAfterActivation) {
+    MemoryRemoteSource source;
+    engine::FakeClock clock;
+    AppServices app({.remoteSource = &source, .clock = &clock});
+    RemoteConfigService& remote = app.remoteConfig();
+    remote.SetDefaultsAsync({{"ads_skip", false}, {"config_test_int", 1}});
+    source.Set("ads_skip", true);
+    source.Set("ads_hint", "true");
+    EXPECT_EQ(remote.GetValue("ads_skip").source, ValueSource::Default);
+    EXPECT_EQ(remote.GetValue("ads_hint").source, ValueSource::Static);
+
+    Task<bool> fetch = remote.FetchAsync(0);
+    app.WaitIdle();
+    ASSERT_EQ(fetch.status(), TaskStatus::Completed);
+    EXPECT_EQ(remote.Info().lastFetchStatus, FetchStatus::Success);
+    EXPECT_EQ(remote.Info().fetchTime, clock.LocalNowSeconds());
+    // Fetched, not active yet.
+    EXPECT_FALSE(remote.GetValue("ads_skip").BooleanValue());
+    remote.ActivateAsync();
+    app.WaitIdle();
+    EXPECT_TRUE(remote.GetValue("ads_skip").BooleanValue());
+    EXPECT_TRUE(remote.GetValue("ads_hint").BooleanValue());
+    EXPECT_EQ(remote.GetValue("config_test_int").LongValue(), 1);
+}
+
+TEST(RemoteConfigServiceTest, AFailedFetchKeepsWhatIsActiveAndSaysWhy) {
+    MemoryRemoteSource source;
+    engine::FakeClock clock;
+    AppServices app({.remoteSource = &source, .clock = &clock});
+    RemoteConfigService& remote = app.remoteConfig();
+    source.Set("ads_hint", true);
+    remote.FetchAsync(0);
+    remote.ActivateAsync();
+    app.WaitIdle();
+    source.Set("ads_hint", false);
+    source.FailNext({.outcome = RemoteFetch::Outcome::Throttled, .throttleSeconds = 60});
+    Task<bool> fetch = remote.FetchAsync(0);
+    app.WaitIdle();
+    EXPECT_EQ(fetch.status(), TaskStatus::Faulted);
+    EXPECT_EQ(remote.Info().lastFetchStatus, FetchStatus::Failure);
+    EXPECT_EQ(remote.Info().lastFetchFailureReason, FetchFailureReason::Throttled);
+    EXPECT_EQ(remote.Info().throttledEndTime, clock.LocalNowSeconds() + 60);
+    remote.ActivateAsync();
+    app.WaitIdle();
+    EXPECT_TRUE(remote.GetValue("ads_hint").BooleanValue());
+}
+
+TEST(RemoteConfigServiceTest, FetchesUnderWayWhenTheServicesCloseEndWithoutValues) {
+    MemoryRemoteSource source;
+    Task<bool> first = Task<bool>::Make(), second = Task<bool>::Make();
+    {
+        AppServices app({.remoteSource = &source});
+        source.Hold(true);
+        first = app.remoteConfig().FetchAsync(0);
+        second = app.remoteConfig().FetchAsync(0);
+        while (source.fetches() == 0) std::this_thread::yield();  // the first is under way
+    }
+    // The held fetch gives up; the queued one is dropped or gives up too:
+    // no task is left waiting for ever, and none claims values.
+    EXPECT_EQ(first.status(), TaskStatus::Faulted);
+    EXPECT_TRUE(second.status() == TaskStatus::Canceled || second.status() == TaskStatus::Faulted);
+}
+
+class RemoteFileTest : public ::testing::Test {
+protected:
+    void Write(const std::string& text) { std::ofstream(dir / "remote-config.json") << text; }
+    RemoteFetch Fetch() { return JsonFileRemoteSource(dir / "remote-config.json", &log).Fetch(); }
+    perch_test::TempFolder dir;
+    engine::MemoryLog log;
+};
+
+TEST_F(RemoteFileTest, TheFileHoldsKeysAndValues) {
+    Write(R"({"ads_skip": true, "ads_hint": "false", "config_test_int": 7})");
+    const RemoteFetch got = Fetch();
+    ASSERT_EQ(got.outcome, RemoteFetch::Outcome::Values);
+    EXPECT_EQ(got.values.at("ads_skip"), true);
+    EXPECT_EQ(got.values.at("ads_hint"), "false");
+    EXPECT_EQ(got.values.size(), 3u);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(RemoteFileTest, NoFileHoldsNoValues) {
+    const RemoteFetch got = Fetch();
+    EXPECT_EQ(got.outcome, RemoteFetch::Outcome::Values);
+    EXPECT_TRUE(got.values.empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(RemoteFileTest, ABrokenFileIsNamedAndIgnored) {
+    for (const char* text : {"{\"ads_skip\": tru", "[true]", "", "\"ads_skip\""}) {
+        Write(text);
+        const std::size_t mark = log.NextIndex();
+        const RemoteFetch got = Fetch();
+        EXPECT_EQ(got.outcome, RemoteFetch::Outcome::Error) << text;
+        EXPECT_TRUE(got.values.empty());
+        const auto lines = log.Lines(mark);
+        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+        EXPECT_NE(lines[0].text.find("remote-config.json"), std::string::npos);
+        EXPECT_NE(lines[0].text.find("ignored"), std::string::npos);
+    }
+}
+
+}  // namespace
