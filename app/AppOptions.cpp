@@ -44,16 +44,13 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             o.developer = true;
         } else if (a == "--bot") {
             o.bot = true;
-<<<<<<< HEAD
         } else if (a == "--tools") {
             o.tools = true;
-=======
         } else if (a == "--audio") {
             o.audio = true;
         } else if (a == "--remote-config") {
             if (!value(v)) return std::nullopt;
             o.remoteConfig = v;
->>>>>>> main
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
             o.dataDir = v;

@@ -235,7 +235,13 @@ std::string CheckGlyph(Font& f, std::uint32_t g, GlyphFacts& facts, int depth) {
     const std::uint64_t size = f.glyphEnd[g] - f.glyphStart[g];
     if (size > 0) {
         if (size < 10) return "glyph " + std::to_string(g) + " is cut short";
-        const std::int32_t contours = f.bytes.S16(f.glyphStart[g]);
+        const std::uint64_t at = f.glyphStart[g];
+        // The drawing size comes from the glyph's box.
+        if (f.bytes.S16(at + 2) > f.bytes.S16(at + 6) ||
+            f.bytes.S16(at + 4) > f.bytes.S16(at + 8)) {
+            return "glyph " + std::to_string(g) + " has a box turned inside out";
+        }
+        const std::int32_t contours = f.bytes.S16(at);
         if (contours > 0) {
             failed = CheckSimpleGlyph(f, g, contours, facts.points[g]);
         } else if (contours < 0) {

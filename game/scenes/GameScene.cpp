@@ -44,6 +44,7 @@
 #include "game/ui/CoinLabel.h"
 #include "game/ui/CoinsFly.h"
 #include "game/ui/GameLoadingBar.h"
+#include "game/ui/HandPulse.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/RandomReward.h"
@@ -629,6 +630,7 @@ void BuildTutorial(Parts& p) {
     Image* hand = b.ImageNode("Hand", tutorial->transform(), sprites::kHand, {160, 160});
     // Placed by its fingertip.
     hand->transform()->pivot(kHandFingertip);
+    hand->gameObject()->AddComponent<HandPulse>();
     hand->gameObject()->SetActive(false);
     tut->handTut = hand->gameObject();
     tut->rotateZ = kHandOnButtonAngle;

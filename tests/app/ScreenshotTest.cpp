@@ -522,6 +522,36 @@ TEST_P(ScreenshotTest, ToolSceneShowsItsFieldsButtonsAndTheSheet) {
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
+// The second level's extra-branch step: after the guided move 1 to 2 the screen is dimmed and
+// only the extra-branch button, with the hand on it, stands above the overlay.
+TEST_P(ScreenshotTest, SecondLevelExtraBranchStepLiftsOnlyItsButton) {
+    const Shot start = Take("level2", Frames(1, kSettledFrame));
+    if (HasFailure()) return;
+    ASSERT_EQ(start.report["stacks"].size(), 3u) << "the tutorial hides one branch";
+    std::vector<std::string> args = Frames(1, kSettledFrame + 100);
+    args.insert(args.end(), {"--tap", TapOn(start.report["stacks"][1], kSettledFrame), "--tap",
+                             TapOn(start.report["stacks"][2], kSettledFrame + 30)});
+    const Shot s = Take("level2_add_branch_step", args);
+    if (HasFailure()) return;
+    std::map<std::string, json> labels;
+    for (const json& l : s.report["labels"]) labels[l["path"].get<std::string>()] = l;
+    const std::string bar = "Canvas/MainPanel/BottomBar/";
+    ASSERT_TRUE(labels.count(bar + "BtnAddStack/Badge/Text"));
+    // Only the hand pointing at it may stand over its stock.
+    const json& stock = labels[bar + "BtnAddStack/Badge/Text"]["coveredBy"];
+    EXPECT_TRUE(stock.is_null() || stock == "Canvas/Tutorial/Hand") << stock;
+    EXPECT_EQ(labels[bar + "BtnUndo/Badge/Text"]["coveredBy"], bar + "OverlayTut");
+    EXPECT_EQ(labels["Canvas/MainPanel/TopBar/TxtLevel"]["coveredBy"], bar + "OverlayTut");
+    const json& line = labels["Canvas/Tutorial/TxtTut"];
+    EXPECT_EQ(line["text"], "Stuck? Time to add more branch");
+    EXPECT_TRUE(line["coveredBy"].is_null());
+    EXPECT_TRUE(s.report["buttons"]["btnAddStack"]["pressable"].get<bool>());
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    CheckLabels(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
 // The loading screen half-way: the title, the birds on their branch, the bar and its percentage.
 TEST_P(ScreenshotTest, LoadingScreenShowsTheTitleTheBirdsAndTheBar) {
     const Shot s = Take("loading", {"--frames", "50"});

@@ -62,6 +62,24 @@ TEST_F(FontCheckTest, TheGamesFontPassesAndLoads) {
     EXPECT_GT(atlas.glyph('A').advance, 0.3f);
 }
 
+// The font fuzzer's smallest seed must be a font that gets through, or the
+// fuzzer would never reach the font reader.
+TEST_F(FontCheckTest, TheFuzzersTinyFontPassesAndLoads) {
+    std::ifstream in(std::string(PERCH_ASSETS_DIR) + "/../tests/fuzz/seeds/font/tiny.ttf",
+                     std::ios::binary);
+    const std::vector<unsigned char> tiny{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(tiny.empty());
+    EXPECT_EQ(CheckTrueTypeFont(tiny), "");
+    FontAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.LoadFromMemory(tiny, error)) << error;
+    EXPECT_FLOAT_EQ(atlas.glyph('A').advance, 1.0f);
+    AtlasBuilder builder;
+    atlas.Bake(builder);
+    EXPECT_NE(atlas.glyph('A').frame, SpriteAtlas::kNone);
+}
+
 TEST_F(FontCheckTest, AFontCutShortAnywhereIsRefused) {
     ExpectRefused({font.begin(), font.begin() + 20000}, "cut at 20000");
     for (std::size_t cut = 0; cut < font.size(); cut += 4099) {
@@ -97,6 +115,19 @@ TEST_F(FontCheckTest, AGlyphThatContainsItselfIsRefused) {
         }
     }
     FAIL() << "the font has no composite glyph";
+}
+
+TEST_F(FontCheckTest, AGlyphBoxTurnedInsideOutIsRefused) {
+    // Found by the font fuzzer: the reader took a negative size for the
+    // glyph's bitmap.
+    std::vector<unsigned char> bad = font;
+    const std::size_t glyf = U32(bad, Entry(bad, "glyf") + 8);
+    const std::size_t loca = U32(bad, Entry(bad, "loca") + 8);
+    const bool longLoca = U16(bad, U32(bad, Entry(bad, "head") + 8) + 50) == 1;
+    const std::size_t first = glyf + (longLoca ? U32(bad, loca) : U16(bad, loca) * 2);
+    Put16(bad, first + 2, 0x7FFF);  // xMin above any xMax
+    EXPECT_NE(CheckTrueTypeFont(bad).find("box turned inside out"), std::string::npos);
+    ExpectRefused(bad, "inside-out box");
 }
 
 TEST_F(FontCheckTest, ACharacterMapWhoseSearchWouldLeaveItIsRefused) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,7 +107,16 @@ TEST(TutorialTest, FirstLevelGuidesThreeMovesOneBranchAtATime) {
         game.TapStack(s.tap);
         EXPECT_EQ(Pressable(game), std::vector<int>{s.next});
         ExpectHandBeside(game, s.next);
-        game.Seconds(1.5f);
+        // The hand taps in place, facing its branch, pressing in once within a second.
+        float smallest = 1;
+        for (int f = 0; f < 60; ++f) {
+            game.Frames(1);
+            const engine::Vec3 scale = Tut().handTut->transform()->localScale();
+            EXPECT_EQ(scale.x < 0, s.next % 2 == 1);
+            smallest = std::min(smallest, std::fabs(scale.x));
+        }
+        EXPECT_LT(smallest, 0.9f);
+        game.Seconds(0.5f);
     }
     EXPECT_EQ(game.gm().countMove, 2);
     // The last tap ends the third move; the line and the hand go, and the level is won.
