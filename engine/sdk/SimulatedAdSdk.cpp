@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,15 +17,12 @@ namespace engine::sdk {
 
 namespace {
 
-constexpr Color kBackdrop = Color::Hex(0x10131C);
 constexpr Color kScreen = Color::Hex(0x1D2740);
 constexpr Color kInk = Color::Hex(0xFFFFFF);
 constexpr Color kDim = Color::Hex(0xA7B0C8);
 constexpr Color kAccent = Color::Hex(0xFFC83D);
 constexpr Color kCloseFill = Color::Hex(0x3BB273);
-constexpr Color kShapes[] = {Color::Hex(0xFF6B6B), Color::Hex(0xFFC83D), Color::Hex(0x4ECDC4),
-                             Color::Hex(0x5B8DEF), Color::Hex(0xC77DFF)};
-constexpr int kShapeCount = 5;
+constexpr int kShapeCount = int(std::size(SimulatedAdSdk::kShapeColours));
 constexpr float kScreenSize = 860;
 constexpr float kScreenY = 180;
 constexpr float kBarWidth = 860;
@@ -256,7 +254,7 @@ void SimulatedAdSdk::EndVideo(bool reward) {
 
 void SimulatedAdSdk::BuildVideo() {
     Engine& e = *engine_;
-    GameObject* root = CreateOverlay(e, kOverlayName, kBackdrop);
+    GameObject* root = CreateOverlay(e, kOverlayName, kBackdropColour);
     overlay_ = root;
     Transform* r = root->transform();
     OverlayText(e, r, "Title", "Rewarded video", 64, {900, 90}, {0, 800}, kInk);
@@ -266,7 +264,7 @@ void SimulatedAdSdk::BuildVideo() {
     art_ = screen->gameObject();
     for (int i = 0; i < kShapeCount; ++i)
         OverlayImage(e, screen->transform(), "Shape_" + std::to_string(i), {150, 150}, {0, 0},
-                     kShapes[i]);
+                     kShapeColours[i]);
     OverlayImage(e, r, "ProgressBack", {kBarWidth, 28}, {0, -300}, Color::Hex(0x33405F));
     progress_ = OverlayImage(e, r, "Progress", {kBarWidth, 28}, {0, -300}, kAccent);
     progress_->type(Image::Type::Filled);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
 #include "engine/platform/SeededRandom.h"
@@ -109,6 +110,11 @@ public:
     // The overlay's object while a video shows (for screenshots and taps), else nullptr.
     GameObject* overlay() const;
     static constexpr const char* kOverlayName = "AdVideo";
+    // The video's colours: the backdrop around it and its moving shapes.
+    static constexpr Color kBackdropColour = Color::Hex(0x10131C);
+    static constexpr Color kShapeColours[] = {Color::Hex(0xFF6B6B), Color::Hex(0xFFC83D),
+                                              Color::Hex(0x4ECDC4), Color::Hex(0x5B8DEF),
+                                              Color::Hex(0xC77DFF)};
 
 private:
     struct Load {

@@ -47,6 +47,9 @@ public:
         if (key.index >= direct_.size()) direct_.resize(std::size_t{key.index} + 1);
         Direct& d = direct_[key.index];
         if (d.value == kNone) {
+            // A key set aside while its slot was taken stays aside.
+            if (!overflow_.empty())
+                if (const Inserted aside = overflow_.Find(key); aside.value) return aside;
             d.generation = key.generation;
             ++size_;
             return {&d.value, true};
@@ -93,12 +96,22 @@ private:
     // shift) for the keys whose slot index is taken by another generation.
     class Hashed {
     public:
+        bool empty() const { return size_ == 0; }
         std::uint32_t Get(ObjectId key) const {
             if (size_ == 0 || !key) return kNone;
             for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
                 const Slot& s = slots_[i];
                 if (!s.key) return kNone;
                 if (s.key == key) return s.value;
+            }
+        }
+        // The value of `key` when it has one (not added), else a null value.
+        Inserted Find(ObjectId key) {
+            if (size_ == 0 || !key) return {nullptr, false};
+            for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+                Slot& s = slots_[i];
+                if (!s.key) return {nullptr, false};
+                if (s.key == key) return {&s.value, false};
             }
         }
         Inserted Insert(ObjectId key) {

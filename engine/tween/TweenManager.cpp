@@ -16,6 +16,7 @@ using namespace tween_detail;
 
 TweenManager::TweenManager() : targets_(std::make_unique<TargetMap>()) {
     static_assert(sizeof(Hot) == 64, "a record's step data fills one cache line");
+    static_assert(sizeof(TweenCallback) == 64, "each callback of a record fills one cache line");
 }
 
 TweenManager::~TweenManager() {
@@ -106,6 +107,17 @@ std::uint32_t TweenManager::Allocate() {
     }
     const std::uint32_t i = free_.back();
     free_.pop_back();
+    // Tweens are mostly made a few at a time: ask for the lines the next one
+    // will write (its record, its setter, its callbacks and loop count).
+    if (!free_.empty()) {
+        const std::uint32_t next = free_.back();
+        __builtin_prefetch(&hot(next), 1);
+        __builtin_prefetch(&setterOf(next), 1);
+        Cold& c = cold(next);
+        __builtin_prefetch(&c.callbacks[kOnComplete], 1);
+        __builtin_prefetch(&c.callbacks[kOnKill], 1);
+        __builtin_prefetch(&c.loops, 1);
+    }
     return i;
 }
 

@@ -132,15 +132,17 @@ struct alignas(64) TweenManager::Hot {
     float b[3] = {};  // end (or strength, punch, delta)
 };
 
-struct TweenManager::Cold {
+// The rest of a record, laid out so that making a tween with its completion
+// and kill callbacks writes three cache lines of it.
+struct alignas(64) TweenManager::Cold {
+    TweenCallback callbacks[3];
     std::int32_t loops = 1;  // -1: endless
     tween_detail::KindParams params{};
     ObjectId id;
-    FloatGetter getter;
-    TweenCallback action;
-    TweenCallback callbacks[3];
     std::uint32_t prev[2] = {tween_detail::kNone, tween_detail::kNone};  // [0]: target list,
     std::uint32_t next[2] = {tween_detail::kNone, tween_detail::kNone};  // [1]: id list
+    FloatGetter getter;
+    TweenCallback action;
 };
 
 // The setters sit in an array of their own next to the records they are

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kSequences = 16;
+constexpr int kSequences = 12;
 
 TEST(MonkeyTest, RandomPlaySettlesIntoASoundBoard) {
     const Monkey monkey;

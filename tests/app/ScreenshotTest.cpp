@@ -22,6 +22,7 @@
 
 #include "engine/core/ScreenFit.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 #include "game/art/GameArt.h"
 #include "game/art/Palette.h"
 #include "game/scenes/SpriteNames.h"
@@ -389,6 +390,30 @@ protected:
         return std::to_string(frame) + ":" + std::to_string(int(x)) + "," + std::to_string(int(y));
     }
 
+    // The taps that win the first level as its tutorial guides, a move a second and a half
+    // (pick up, then fly the run over) from the settled board of `start`; `frame` ends
+    // after the last move.
+    std::vector<std::string> FirstLevelWin(const Shot& start, int& frame) const {
+        const game::LevelMove guided[] = {{0, 3}, {1, 3}, {0, 1}};
+        std::vector<std::vector<int>> branches;
+        for (const json& st : start.report["stacks"])
+            branches.push_back(st["types"].get<std::vector<int>>());
+        game::LevelBoard board(branches, game::PlayRules::Classic);
+        for (const game::LevelMove& m : guided) EXPECT_GT(board.Move(m).birds, 0);
+        EXPECT_TRUE(board.Won());
+        constexpr int kMoveFrames = 90, kPickFrames = 20;
+        std::vector<std::string> taps;
+        frame = kSettledFrame;
+        for (const game::LevelMove& m : guided) {
+            taps.insert(taps.end(),
+                        {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
+            taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.to)],
+                                                    frame + kPickFrames)});
+            frame += kMoveFrames;
+        }
+        return taps;
+    }
+
     std::unique_ptr<Display> display_;
 };
 
@@ -411,6 +436,23 @@ TEST_P(ScreenshotTest, FirstLevelShowsItsBoardBirdsAndLabels) {
     EXPECT_TRUE(line) << "the tutorial's line is drawn";
     CheckLabels(s, problems);
     CheckLevelLabel(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// The level designers' tool scene: every field, switch, button and the log
+// panel with the design sheet's cells, drawn and readable.
+TEST_P(ScreenshotTest, ToolSceneShowsItsFieldsButtonsAndTheSheet) {
+    const Shot s = Take("tools", {"--tools", "--frames", "3"});
+    if (HasFailure()) return;
+    std::vector<std::string> problems;
+    // Every label inked on what is behind it (a card of few colours: no blank check).
+    CheckLabels(s, problems);
+    std::set<std::string> texts;
+    for (const json& l : s.report["labels"]) texts.insert(l["text"].get<std::string>());
+    for (const char* wanted :
+         {"LEVEL TOOLS", "GENERATE", "PRESET", "CERTIFY: OFF", "1-20, 25", "Value:0 175"}) {
+        if (!texts.count(wanted)) problems.push_back(std::string("no label \"") + wanted + "\"");
+    }
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
@@ -470,23 +512,9 @@ TEST_P(ScreenshotTest, BirdsInFlightWearTheirSkins) {
 TEST_P(ScreenshotTest, FirstLevelPlayedToTheWinPanel) {
     const Shot start = Take("win_start", Frames(kFirstLevel, kSettledFrame));
     if (HasFailure()) return;
-    const game::LevelMove guided[] = {{0, 3}, {1, 3}, {0, 1}};
-    std::vector<std::vector<int>> branches;
-    for (const json& st : start.report["stacks"])
-        branches.push_back(st["types"].get<std::vector<int>>());
-    game::LevelBoard board(branches, game::PlayRules::Classic);
-    for (const game::LevelMove& m : guided) ASSERT_GT(board.Move(m).birds, 0);
-    ASSERT_TRUE(board.Won());
-    // A move a second and a half: pick up, then fly the run over.
-    constexpr int kMoveFrames = 90, kPickFrames = 20;
-    std::vector<std::string> taps;
-    int frame = kSettledFrame;
-    for (const game::LevelMove& m : guided) {
-        taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
-        taps.insert(taps.end(),
-                    {"--tap", TapOn(start.report["stacks"][size_t(m.to)], frame + kPickFrames)});
-        frame += kMoveFrames;
-    }
+    int frame = 0;
+    const std::vector<std::string> taps = FirstLevelWin(start, frame);
+    if (HasFailure()) return;
     // The last branch flies away, and the win panel opens two seconds after.
     std::vector<std::string> args = Frames(kFirstLevel, frame + 8 * 60);
     args.insert(args.end(), taps.begin(), taps.end());
@@ -505,20 +533,104 @@ TEST_P(ScreenshotTest, FirstLevelPlayedToTheWinPanel) {
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
-// The level designers' tool scene: every field, switch, button and the log
-// panel with the design sheet's cells, drawn and readable.
-TEST_P(ScreenshotTest, ToolSceneShowsItsFieldsButtonsAndTheSheet) {
-    const Shot s = Take("tools", {"--tools", "--frames", "3"});
+// The label at that path in a shot's report, or null.
+const json* LabelAt(const Shot& s, const std::string& path) {
+    for (const json& l : s.report["labels"])
+        if (l["path"] == path) return &l;
+    return nullptr;
+}
+
+// A label's centre in the design units --tap takes.
+std::string TapOnLabel(const json& label, Size size, int frame) {
+    const json& b = label["bounds"];
+    const engine::Vec2 design = engine::DesignScreen::FromPixels(
+        {(b[0].get<float>() + b[2].get<float>()) / 2, (b[1].get<float>() + b[3].get<float>()) / 2},
+        size.width, size.height);
+    return std::to_string(frame) + ":" + std::to_string(int(design.x)) + "," +
+           std::to_string(int(design.y));
+}
+
+float ShareOfColour(const Png& png, Rgb colour, float tolerance) {
+    long near = 0;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) near += Distance(png.at(x, y), colour) <= tolerance;
+    return float(near) / float(std::max(1, png.width * png.height));
+}
+
+Rgb RgbOf(engine::Color c) {
+    return {255 * c.r, 255 * c.g, 255 * c.b};
+}
+
+// The rewarded video as a player watches it: the first level won by taps, the
+// double-reward button tapped, the video's countdown, its close button once it
+// has paid, and the win panel again after the close. The shots stay in
+// screenshots/ (ad_video_*, ad_close_*, ad_closed_*).
+TEST_P(ScreenshotTest, TheDoubleRewardButtonPlaysAVideoThatPaysAndCloses) {
+    const Shot start = Take("ad_start", Frames(kFirstLevel, kSettledFrame));
+    if (HasFailure()) return;
+    int frame = 0;
+    std::vector<std::string> taps = FirstLevelWin(start, frame);
+    if (HasFailure()) return;
+    const int winFrame = frame + 8 * 60;
+    std::vector<std::string> args = Frames(kFirstLevel, winFrame);
+    args.insert(args.end(), taps.begin(), taps.end());
+    const Shot win = Take("ad_win", args);
+    if (HasFailure()) return;
+    ASSERT_TRUE(win.report["buttons"].contains("btnX2Reward"))
+        << "the win panel shows its double-reward button";
+    taps.insert(taps.end(), {"--tap", TapOn(win.report["buttons"]["btnX2Reward"], winFrame)});
+
+    // Two seconds into the video: its countdown runs over the whole screen.
+    args = Frames(kFirstLevel, winFrame + 120);
+    args.insert(args.end(), taps.begin(), taps.end());
+    const Shot video = Take("ad_video", args);
     if (HasFailure()) return;
     std::vector<std::string> problems;
-    // Every label inked on what is behind it (a card of few colours: no blank check).
-    CheckLabels(s, problems);
-    std::set<std::string> texts;
-    for (const json& l : s.report["labels"]) texts.insert(l["text"].get<std::string>());
-    for (const char* wanted :
-         {"LEVEL TOOLS", "GENERATE", "PRESET", "CERTIFY: OFF", "1-20, 25", "Value:0 175"}) {
-        if (!texts.count(wanted)) problems.push_back(std::string("no label \"") + wanted + "\"");
+    const json* countdown = LabelAt(video, "AdVideo/Countdown");
+    ASSERT_TRUE(countdown) << "the video shows its countdown";
+    EXPECT_TRUE((*countdown)["text"] == "Reward in 3" || (*countdown)["text"] == "Reward in 4")
+        << (*countdown)["text"];
+    EXPECT_TRUE(LabelAt(video, "AdVideo/BtnSkip/Label")) << "the early close is offered";
+    EXPECT_FALSE(LabelAt(video, "AdVideo/BtnClose/Label")) << "no close button before the end";
+    for (const json& l : video.report["labels"]) {
+        if (l["path"].get<std::string>().starts_with("Canvas/")) {
+            EXPECT_FALSE(l["coveredBy"].is_null()) << l["path"] << " shows through the video";
+        }
     }
+    using Sdk = engine::sdk::SimulatedAdSdk;
+    EXPECT_GT(ShareOfColour(video.png, RgbOf(Sdk::kBackdropColour), 12), 0.2f);
+    for (engine::Color c : Sdk::kShapeColours)
+        EXPECT_GT(ShareOfColour(video.png, RgbOf(c), 20), 0.002f) << "a moving shape is drawn";
+    CheckLabels(video, problems);
+
+    // The countdown is over: the reward is paid and the close button is there.
+    const int endFrame = winFrame + 6 * 60;
+    args = Frames(kFirstLevel, endFrame);
+    args.insert(args.end(), taps.begin(), taps.end());
+    const Shot ended = Take("ad_close", args);
+    if (HasFailure()) return;
+    const json* close = LabelAt(ended, "AdVideo/BtnClose/Label");
+    ASSERT_TRUE(close) << "the close button shows once the video has paid";
+    EXPECT_EQ((*close)["text"], "Close");
+    EXPECT_TRUE((*close)["coveredBy"].is_null());
+    ASSERT_TRUE(LabelAt(ended, "AdVideo/Countdown"));
+    EXPECT_EQ((*LabelAt(ended, "AdVideo/Countdown"))["text"], "Reward earned!");
+    CheckLabels(ended, problems);
+
+    // The close button, tapped: the win panel is back with the doubled reward paid.
+    taps.insert(taps.end(), {"--tap", TapOnLabel(*close, GetParam(), endFrame)});
+    args = Frames(kFirstLevel, endFrame + 150);
+    args.insert(args.end(), taps.begin(), taps.end());
+    const Shot closed = Take("ad_closed", args);
+    if (HasFailure()) return;
+    for (const json& l : closed.report["labels"])
+        EXPECT_FALSE(l["path"].get<std::string>().starts_with("AdVideo")) << l["path"];
+    EXPECT_TRUE(closed.report["panels"]["win"].get<bool>());
+    const json* cont = nullptr;
+    for (const json& l : closed.report["labels"])
+        if (l["path"].get<std::string>().starts_with("Canvas/WinPanel/Card/BtnContinue")) cont = &l;
+    EXPECT_TRUE(cont) << "the paid reward shows the continue button";
+    CheckLabels(closed, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
