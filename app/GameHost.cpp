@@ -20,6 +20,7 @@
 #include "game/modes/FogMode.h"
 #include "game/modes/Tutorial.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/AnalyticsController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/UIController.h"
 
@@ -89,6 +90,7 @@ GameHost::GameHost(GameHostSetup setup) : setup_(std::move(setup)), headless_(se
     LoadRemoteValues();
     if (setup_.audio) {
         sound_ = OpenSoundDevice(&headless_.log);
+        soundOpened_ = std::chrono::steady_clock::now();
         if (sound_) table.audio = sound_.get();
     }
     owned_ = std::make_unique<engine::Engine>(table);
@@ -146,7 +148,14 @@ void GameHost::StepFrames(int n) {
 void GameHost::KeepPace() {
     // Sound plays in real time: a frame never runs ahead of the clock.
     const auto now = std::chrono::steady_clock::now();
-    if (pacedFrames_ == 0) paceStart_ = now;
+    if (pacedFrames_ == 0) {
+        paceStart_ = now;
+        // Where the frames sit in what the device plays, for whoever records it.
+        char line[96];
+        std::snprintf(line, sizeof line, "audio: the first frame ends %.3f s into the sound",
+                      std::chrono::duration<double>(now - soundOpened_).count());
+        headless_.log.Info(line);
+    }
     ++pacedFrames_;
     const auto due = paceStart_ + std::chrono::microseconds(pacedFrames_ * 1000000 / 60);
     if (due > now) std::this_thread::sleep_until(due);
@@ -359,6 +368,15 @@ void GameHost::KeepNewestRecords(std::size_t keep) {
     // Events, sounds and buzzes keep their own latest few; the log is the
     // session's to bound.
     headless_.log.KeepNewest(keep);
+}
+
+void GameHost::FetchRemoteConfig() {
+    game::AnalyticsController::Instance()->FetchRemoteConfig();
+    if (!headless_.remote.held()) headless_.app.WaitIdle();
+}
+
+void GameHost::ShowRemoteData() {
+    game::AnalyticsController::Instance()->ShowData();
 }
 
 json GameHost::Vibrations() {

@@ -71,6 +71,8 @@ public:
     nlohmann::json Events() override;
     nlohmann::json Sounds() override;
     nlohmann::json Vibrations() override;
+    void FetchRemoteConfig() override;
+    void ShowRemoteData() override;
     void ClearRecords() override;
     void KeepNewestRecords(std::size_t keep) override;
     bool Screenshot(const std::string& file, std::string& error) override;
@@ -88,7 +90,7 @@ private:
     engine::HeadlessServices headless_;
     std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
     std::unique_ptr<engine::audio::IAudioDevice> sound_;
-    std::chrono::steady_clock::time_point paceStart_{};
+    std::chrono::steady_clock::time_point soundOpened_{}, paceStart_{};
     long pacedFrames_ = 0;
     std::unique_ptr<engine::Engine> owned_;
     engine::Engine* engine_ = nullptr;

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
             "usage: perch [--tools] [--headless [--control | --bot [--from I] [--to J] | --monkey "
             "N]] "
             "[--data-dir DIR] [--levels DIR] [--seed N] [--level N] [--developer] [--size WxH] "
+            "[--remote-config FILE] [--audio] "
             "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--press FRAME:BUTTON]... "
             "[--report FILE]] "
             "[--quit-after N [--report FILE]]\n");

@@ -43,6 +43,10 @@ public:
     virtual nlohmann::json Events() = 0;
     virtual nlohmann::json Sounds() = 0;
     virtual nlohmann::json Vibrations() = 0;
+    // The game's own remote-configuration steps: a fresh fetch (waited for)
+    // and the copy of the remote switches into the game.
+    virtual void FetchRemoteConfig() = 0;
+    virtual void ShowRemoteData() = 0;
     // Empties the records above and the log: a long run that has read them
     // keeps no memory for them.
     virtual void ClearRecords() = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/HeadlessServices.h"
 #include "engine/platform/JsonDepth.h"
+#include "engine/sdk/RemoteSource.h"
 #include "engine/sdk/SimulatedAdSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -430,6 +431,104 @@ json Ads(ControlCall& c) {
     return AdsJson(sdk);
 }
 
+const char* FetchStatusName(engine::sdk::FetchStatus s) {
+    switch (s) {
+        case engine::sdk::FetchStatus::Success:
+            return "success";
+        case engine::sdk::FetchStatus::Failure:
+            return "failure";
+        case engine::sdk::FetchStatus::Pending:
+            break;
+    }
+    return "pending";
+}
+
+const char* FailureReasonName(engine::sdk::FetchFailureReason r) {
+    switch (r) {
+        case engine::sdk::FetchFailureReason::Throttled:
+            return "throttled";
+        case engine::sdk::FetchFailureReason::Error:
+            return "error";
+        case engine::sdk::FetchFailureReason::Invalid:
+            break;
+    }
+    return "other";
+}
+
+json ValuesJson(const engine::sdk::ConfigValues& values) {
+    json out = json::object();
+    for (const auto& [k, v] : values) out[k] = v;
+    return out;
+}
+
+json RemoteJson(engine::HeadlessServices& sv) {
+    const engine::sdk::RemoteConfigService& remote = sv.app.remoteConfig();
+    const engine::sdk::ConfigInfo info = remote.Info();
+    json last = {{"status", FetchStatusName(info.lastFetchStatus)}};
+    if (info.lastFetchStatus == engine::sdk::FetchStatus::Failure)
+        last["reason"] = FailureReasonName(info.lastFetchFailureReason);
+    if (remote.HasFetched()) last["time"] = info.fetchTime;
+    return {{"server", ValuesJson(sv.remote.values())},
+            {"active", ValuesJson(remote.active())},
+            {"defaults", ValuesJson(remote.defaults())},
+            {"fetches", sv.remote.fetches()},
+            {"lastFetch", std::move(last)},
+            {"ads_skip", remote.GetValue("ads_skip").BooleanValue()},
+            {"ads_hint", remote.GetValue("ads_hint").BooleanValue()}};
+}
+
+bool BoolArg(const json& req, const char* name) {
+    const json& v = Arg(req, name);
+    if (!v.is_boolean())
+        Fail("bad_argument", std::string("\"") + name + "\" must be true or false");
+    return v.get<bool>();
+}
+
+// The remote configuration's server side: the values the next fetch gets,
+// a failure for the next fetch, a fetch now, the switches copied now.
+json Remote(ControlCall& c) {
+    engine::HeadlessServices& sv = c.host.services();
+    const json& req = c.req;
+    // Everything is checked before anything changes, so a bad request changes nothing.
+    if (req.contains("set")) {
+        const json& set = req["set"];
+        if (!set.is_object() || set.size() > 1000)
+            Fail("bad_argument", "\"set\" must be an object of at most 1000 keys");
+        for (const auto& [key, value] : set.items()) {
+            if (key.empty()) Fail("bad_argument", "a remote key must not be empty");
+            if (value.is_object() || value.is_array())
+                Fail("bad_argument",
+                     "the value of \"" + key + "\" must be true, false, a number, a text or null");
+        }
+    }
+    std::optional<engine::sdk::RemoteFetch> failure;
+    if (req.contains("fail")) {
+        const json& f = req["fail"];
+        if (f == "error")
+            failure = engine::sdk::RemoteFetch{.outcome = engine::sdk::RemoteFetch::Outcome::Error,
+                                               .why = "failed as asked"};
+        else if (f == "throttled")
+            failure = engine::sdk::RemoteFetch{
+                .outcome = engine::sdk::RemoteFetch::Outcome::Throttled, .throttleSeconds = 3600};
+        else
+            Fail("bad_argument", "\"fail\" must be \"error\" or \"throttled\"");
+    }
+    const bool fetch = req.contains("fetch") && BoolArg(req, "fetch");
+    const bool show = req.contains("show") && BoolArg(req, "show");
+
+    if (req.contains("set"))
+        for (const auto& [key, value] : req["set"].items()) {
+            if (value.is_null())
+                sv.remote.Erase(key);
+            else
+                sv.remote.Set(key, value);
+        }
+    if (failure) sv.remote.FailNext(*failure);
+    if (fetch) c.host.FetchRemoteConfig();
+    if (show) c.host.ShowRemoteData();
+    return RemoteJson(sv);
+}
+
 json Help(ControlCall&);
 
 // The protocol's commands, grouped as docs/control-protocol.md lists them.
@@ -461,6 +560,9 @@ constexpr ControlCommand kCommands[] = {
     {"ads", Ads,
      "{\"loads\":[\"fill\"|error…],\"fillRate\":r,\"failCode\":error,"
      "\"displayFailures\":[error…],\"finish\":bool,\"close\":bool}: scripts the rewarded videos"},
+    {"remote", Remote,
+     "{\"set\":{key:value|null…},\"fail\":\"error\"|\"throttled\",\"fetch\":bool,\"show\":bool}: "
+     "the remote values, before or after the fetch"},
     {"screenshot", Screenshot, "{\"file\":…}: a PNG of the frame inside the data folder"},
 };
 

@@ -1,13 +1,19 @@
 #include "engine/sdk/RemoteSource.h"
 
-#include <system_error>
-
 #include <fstream>
 #include <iterator>
+#include <system_error>
+
+#include "engine/platform/JsonDepth.h"
 
 namespace engine::sdk {
 
 std::optional<ConfigValues> ParseRemoteValues(std::string_view text, std::string& error) {
+    // Freeing a parsed value recurses once per level: deep texts are refused unread.
+    if (JsonNestingDepth(text) > kMaxRemoteDepth) {
+        error = "nested more than " + std::to_string(kMaxRemoteDepth) + " levels deep";
+        return std::nullopt;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) {
         error = "not valid JSON";

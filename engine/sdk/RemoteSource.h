@@ -47,7 +47,8 @@ private:
 };
 
 // Parses the remote values file's text; nothing (with `error`) when it is not
-// a JSON object.
+// a JSON object, or nests deeper than kMaxRemoteDepth.
+inline constexpr std::size_t kMaxRemoteDepth = 64;
 std::optional<ConfigValues> ParseRemoteValues(std::string_view text, std::string& error);
 
 // Values held in memory, set from any thread; the next fetch can be made to

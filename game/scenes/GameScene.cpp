@@ -37,6 +37,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
+#include "game/services/Vibrate.h"
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/BackgroundMotion.h"
 #include "game/ui/BranchRoots.h"
@@ -293,6 +294,7 @@ void BuildControllers(Parts& p, engine::Scene& scene) {
     p.tut = b.Node("Tutorial", p.controllers)->AddComponent<Tutorial>();
     p.shop = b.Node("ShopController", p.controllers)->AddComponent<ShopController>();
     BuildSound(b, p.controllers);
+    b.Node("Vibrate", p.controllers)->AddComponent<Vibrate>();
     p.offer = b.Node("RandomReward", p.controllers)->AddComponent<RandomReward>();
     if (!AdManager::instance) b.engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
     // Kept across scene loads, as the ad service is: a root object of its own.
@@ -997,7 +999,11 @@ std::string StackPath(int index) {
 // The parts in draw order: each is drawn over the ones before it.
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     engine::Engine& engine = scene.engine();
-    Builder b{engine};
+    // Every button of the screens clicks and buzzes before it acts.
+    Builder b{engine, [e = &engine] {
+                  SoundController::Instance()->OnClickButton();
+                  if (Vibrate* v = e->FindObjectOfType<Vibrate>()) v->OnVibration();
+              }};
     if (options.startLevel && engine.services().prefs)
         engine.services().prefs->SetInt(GameManager::kKeyLevel, *options.startLevel);
 

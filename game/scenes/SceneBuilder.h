@@ -3,6 +3,7 @@
 // in UI units from their parent's centre (y up).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,9 @@ inline constexpr engine::Color kInk{0.25f, 0.2f, 0.15f, 1};
 
 struct Builder {
     engine::Engine& engine;
+    // What every button of the scene does before its own action (the game's
+    // click and buzz); empty: nothing.
+    std::function<void()> everyClick = {};
 
     engine::GameObject* Node(const std::string& name, engine::Transform* parent,
                              engine::Vec2 size = {100, 100}, engine::Vec3 at = {}) {
@@ -76,6 +80,7 @@ struct Builder {
         engine::GameObject* go = Node(name, parent, size, at);
         AddImage(go, sprite, true);
         auto* b = go->AddComponent<engine::Button>();
+        if (everyClick) b->onClick().AddPersistentListener(everyClick);
         b->onClick().AddPersistentListener(std::move(action));
         return b;
     }

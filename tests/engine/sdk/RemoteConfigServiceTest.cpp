@@ -122,14 +122,16 @@ TEST_F(RemoteFileTest, NoFileHoldsNoValues) {
 }
 
 TEST_F(RemoteFileTest, ABrokenFileIsNamedAndIgnored) {
-    for (const char* text : {"{\"ads_skip\": tru", "[true]", "", "\"ads_skip\""}) {
+    const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& text : {std::string("{\"ads_skip\": tru"), std::string("[true]"),
+                                    std::string(), std::string("\"ads_skip\""), deep}) {
         Write(text);
         const std::size_t mark = log.NextIndex();
         const RemoteFetch got = Fetch();
-        EXPECT_EQ(got.outcome, RemoteFetch::Outcome::Error) << text;
+        EXPECT_EQ(got.outcome, RemoteFetch::Outcome::Error) << text.substr(0, 40);
         EXPECT_TRUE(got.values.empty());
         const auto lines = log.Lines(mark);
-        ASSERT_EQ(lines.size(), 1u) << text;
+        ASSERT_EQ(lines.size(), 1u) << text.substr(0, 40);
         EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
         EXPECT_NE(lines[0].text.find("remote-config.json"), std::string::npos);
         EXPECT_NE(lines[0].text.find("ignored"), std::string::npos);

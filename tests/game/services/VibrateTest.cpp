@@ -28,3 +28,24 @@ TEST(VibrateTest, OnVibrationAfterAnOddNumberOfFlipsDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VibrateTest, AScreenButtonClicksAndBuzzesUntilVibrationIsSwitchedOff) {
+    perch_test::GameFixture game;
+    game.Start();
+    game.services().vibrator.Clear();
+    game.Tap(game::paths::kBtnSettings);
+    ASSERT_TRUE(game.Shown(game::paths::kSettingPanel));
+    EXPECT_EQ(game.Sounds().back(), game::SoundController::kSoundButton);
+    ASSERT_EQ(game.services().vibrator.records().size(), 1u);
+    EXPECT_EQ(game.services().vibrator.records()[0].milliseconds, 60);
+
+    game.engine().FindObjectOfType<game::Vibrate>()->OnandOff();
+    game.Tap(game::paths::kBtnCloseSetting);
+    EXPECT_FALSE(game.Shown(game::paths::kSettingPanel));
+    EXPECT_EQ(game.services().vibrator.records().size(), 1u);
+    EXPECT_EQ(game.Sounds().back(), game::SoundController::kSoundButton);  // the click still sounds
+}
+
+}  // namespace
