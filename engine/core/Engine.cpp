@@ -9,6 +9,7 @@
 #include "engine/core/System.h"
 #include "engine/core/Transform.h"
 #include "engine/sdk/IAdSdk.h"
+#include "engine/sdk/IReviewService.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ Engine::Engine(Services services)
     g_current = this;
     eventSystem_ = std::make_unique<EventSystem>(*this);
     if (services_.ads) services_.ads->Attach(*this);
+    if (services_.review) services_.review->Attach(*this);
 }
 
 Engine::~Engine() {
@@ -35,6 +37,7 @@ Engine::~Engine() {
     while (persistent_->rootCount() > 0)
         DestroyNow(persistent_->root(persistent_->rootCount() - 1));
     if (services_.ads) services_.ads->Detach();
+    if (services_.review) services_.review->Detach();
     eventSystem_.reset();
     g_current = previous_;
 }

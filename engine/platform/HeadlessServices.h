@@ -21,6 +21,7 @@
 #include "engine/sdk/RecordingVibrator.h"
 #include "engine/sdk/RemoteSource.h"
 #include "engine/sdk/SimulatedAdSdk.h"
+#include "engine/sdk/SimulatedReviewService.h"
 
 namespace engine {
 
@@ -48,11 +49,12 @@ public:
                           .clock = &clock}};
     sdk::RecordingVibrator vibrator{&clock};
     sdk::SimulatedAdSdk ads;
+    sdk::SimulatedReviewService review;
 
     // The table to hand the engine; valid while this bundle lives.
     Services services() {
         return Services{&prefs, &log,   &random, &clock,    &network, &links,
-                        &text,  &audio, &app,    &vibrator, &ads};
+                        &text,  &audio, &app,    &vibrator, &ads,     &review};
     }
 };
 

@@ -13,11 +13,14 @@
 
 namespace engine {
 
+class IPackageHost;
+
 namespace audio {
 class IAudioDevice;
 }
 namespace sdk {
 class IAdSdk;
+class IReviewService;
 class IAppServices;
 class IVibrator;
 }  // namespace sdk
@@ -33,7 +36,9 @@ struct Services {
     audio::IAudioDevice* audio = nullptr;  // none: silence
     sdk::IAppServices* app = nullptr;      // analytics and remote configuration
     sdk::IVibrator* vibrator = nullptr;
-    sdk::IAdSdk* ads = nullptr;  // rewarded videos; none: no video ever shows
+    sdk::IAdSdk* ads = nullptr;             // rewarded videos; none: no video ever shows
+    sdk::IReviewService* review = nullptr;  // the store's in-app review; none: no store
+    IPackageHost* packages = nullptr;       // the host's installed apps; none on desktop and web
 };
 
 }  // namespace engine

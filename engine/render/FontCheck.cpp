@@ -1,6 +1,7 @@
 #include "engine/render/FontCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -134,8 +135,8 @@ std::string CheckLoca(Font& f) {
 
 // A simple glyph's outline: contour ends, instructions, flags and
 // coordinates, walked as the reader walks them, all within the glyph.
-std::string CheckSimpleGlyph(Font& f, std::uint32_t g, std::int32_t contours,
-                             std::uint64_t& points) {
+std::string CheckSimpleGlyph(Font& f, std::uint32_t g, std::int32_t contours, std::uint64_t& points,
+                             double& extent) {
     Bytes& b = f.bytes;
     const std::uint64_t end = f.glyphEnd[g];
     std::uint64_t at = f.glyphStart[g] + 10;
@@ -169,6 +170,24 @@ std::string CheckSimpleGlyph(Font& f, std::uint32_t g, std::int32_t contours,
         coordinates += (flag & 4) ? 1 : (flag & 32) ? 0 : 2;
     }
     if (at + coordinates > end) return name + " is cut short in its points";
+    // The points as the reader adds them up (each kept in 16 bits): how far
+    // from the origin they reach, for the parts that place this glyph.
+    extent = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const std::uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
+        std::int32_t v = 0;
+        for (std::uint8_t flag : flags) {
+            if (flag & shortBit) {
+                const std::int32_t d = static_cast<std::int32_t>(b.U8(at++));
+                v += (flag & sameBit) ? d : -d;
+            } else if (!(flag & sameBit)) {
+                v += b.S16(at);
+                at += 2;
+            }
+            v = static_cast<std::int16_t>(v);
+            extent = std::max(extent, double(v < 0 ? -v : v));
+        }
+    }
     // A contour of one point off the curve makes the reader look one point
     // past the outline.
     std::uint32_t first = 0;
@@ -185,6 +204,7 @@ struct GlyphFacts {
     std::vector<int> state;             // 0 not yet, 1 being checked, 2 checked
     std::vector<std::uint64_t> points;  // the points the reader makes room for
     std::vector<int> height;            // levels of parts below it
+    std::vector<double> extent;         // how far its points reach from the origin
 };
 
 std::string CheckGlyph(Font& f, std::uint32_t g, GlyphFacts& facts, int depth);
@@ -203,12 +223,28 @@ std::string CheckComposite(Font& f, std::uint32_t g, GlyphFacts& facts, int dept
         const std::uint32_t part = b.U16(at + 2);
         at += 4;
         if (!(flags & 2)) return name + " places a part by points, which is not supported";
-        at += (flags & 1) ? 4 : 2;
+        double dx = 0, dy = 0;
+        if (flags & 1) {
+            dx = b.S16(at);
+            dy = b.S16(at + 2);
+            at += 4;
+        } else {
+            dx = static_cast<std::int8_t>(b.U8(at));
+            dy = static_cast<std::int8_t>(b.U8(at + 1));
+            at += 2;
+        }
+        // The part's matrix, as the reader builds it (2.14 fixed point).
+        double m[4] = {1, 0, 0, 1};
+        auto f2dot14 = [&](std::uint64_t p) { return b.S16(p) / 16384.0; };
         if (flags & 8) {
+            m[0] = m[3] = f2dot14(at);
             at += 2;
         } else if (flags & 64) {
+            m[0] = f2dot14(at);
+            m[3] = f2dot14(at + 2);
             at += 4;
         } else if (flags & 128) {
+            for (int k = 0; k < 4; ++k) m[k] = f2dot14(at + 2 * k);
             at += 8;
         }
         if (at > end) return name + " is cut short in its parts";
@@ -218,6 +254,15 @@ std::string CheckComposite(Font& f, std::uint32_t g, GlyphFacts& facts, int dept
             total += facts.points[part];
             if (total > 1000000) return name + " has too many points";
             facts.height[g] = std::max(facts.height[g], facts.height[part] + 1);
+            // The reader keeps the placed points in 16 bits: they must fit.
+            const double e = facts.extent[part];
+            const double sx = std::sqrt(m[0] * m[0] + m[1] * m[1]);
+            const double sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+            const double reach =
+                std::max(sx * ((std::fabs(m[0]) + std::fabs(m[2])) * e + std::fabs(dx)),
+                         sy * ((std::fabs(m[1]) + std::fabs(m[3])) * e + std::fabs(dy)));
+            if (reach > 32000) return name + " places a part too far out";
+            facts.extent[g] = std::max(facts.extent[g], reach);
             if (facts.height[g] > 8) return name + " nests its parts too deeply";
         }
         more = flags & 32;
@@ -243,7 +288,7 @@ std::string CheckGlyph(Font& f, std::uint32_t g, GlyphFacts& facts, int depth) {
         }
         const std::int32_t contours = f.bytes.S16(at);
         if (contours > 0) {
-            failed = CheckSimpleGlyph(f, g, contours, facts.points[g]);
+            failed = CheckSimpleGlyph(f, g, contours, facts.points[g], facts.extent[g]);
         } else if (contours < 0) {
             failed = CheckComposite(f, g, facts, depth);
         }
@@ -254,7 +299,7 @@ std::string CheckGlyph(Font& f, std::uint32_t g, GlyphFacts& facts, int depth) {
 
 std::string CheckGlyphs(Font& f) {
     GlyphFacts facts{std::vector<int>(f.numGlyphs, 0), std::vector<std::uint64_t>(f.numGlyphs, 0),
-                     std::vector<int>(f.numGlyphs, 0)};
+                     std::vector<int>(f.numGlyphs, 0), std::vector<double>(f.numGlyphs, 0)};
     for (std::uint32_t g = 0; g < f.numGlyphs; ++g) {
         if (std::string failed = CheckGlyph(f, g, facts, 0); !failed.empty()) return failed;
     }

@@ -35,6 +35,7 @@
 #include "game/scenes/SpriteNames.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsController.h"
+#include "game/services/ReviewController.h"
 #include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
 #include "game/services/Vibrate.h"
@@ -296,6 +297,7 @@ void BuildControllers(Parts& p, engine::Scene& scene) {
     BuildSound(b, p.controllers);
     b.Node("Vibrate", p.controllers)->AddComponent<Vibrate>();
     p.offer = b.Node("RandomReward", p.controllers)->AddComponent<RandomReward>();
+    b.Node("ReviewController", p.controllers)->AddComponent<ReviewController>();
     if (!AdManager::instance) b.engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
     // Kept across scene loads, as the ad service is: a root object of its own.
     if (!AnalyticsController::instance)

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/anim/TweenControl.h"
 #include "game/core/GameManager.h"
+#include "game/services/ReviewController.h"
 #include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/AnimCountTxt.h"
@@ -194,8 +195,7 @@ void UIController::RatePopUP(int number) {
 void UIController::GotoRate() {
     if (!gotoStore) return;
     ++reviewRequests_;
-    // The review is the store's own: its page, where the player rates the game.
-    OnClickInfo();
+    Singleton<ReviewController>::Instance()->ShowInAppRate();
 }
 
 void UIController::Norate() {

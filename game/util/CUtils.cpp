@@ -8,6 +8,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/services/ServiceSettings.h"
 
 namespace game {
 
@@ -121,6 +122,66 @@ void CUtils::SetLikeFbPage(std::string_view id) {
 bool CUtils::IsLikedFbPage(std::string_view id) {
     auto* prefs = GameServices::Prefs();
     return prefs && prefs->GetInt(std::string(kLikePagePrefix) + std::string(id), 0) == 1;
+}
+
+std::string CUtils::LinkSafe(std::string_view id) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : id) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+namespace {
+
+void OpenLink(const std::string& prefix, std::string_view id, const char* what) {
+    engine::ILinkOpener* links = GameServices::Links();
+    if (prefix.empty() || !links) {
+        Debug::LogWarning(std::string("[CUtils] no address for ") + what + "; nothing opened");
+        return;
+    }
+    links->OpenUrl(prefix + CUtils::LinkSafe(id));
+}
+
+bool OnIPhone() {
+#if defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+void CUtils::OpenStore(std::string_view id) {
+    OpenLink(LoadServiceSettings().store.appPageWeb, id, "the store's app page");
+}
+
+void CUtils::LikeFacebookPage(std::string_view faceID) {
+    const SocialSettings social = LoadServiceSettings().social;
+    const bool inApp = OnIPhone() || (!social.androidPackage.empty() &&
+                                      CheckPackageAppIsPresent(social.androidPackage));
+    if (inApp)
+        OpenLink(social.pageLink, faceID, "the social network app's page");
+    else
+        OpenLink(social.pageWeb, faceID, "the social network's web page");
+    SetLikeFbPage(faceID);
+}
+
+bool CUtils::CheckPackageAppIsPresent(std::string_view package) {
+    const engine::IPackageHost* host = GameServices::Packages();
+    if (!host) return false;
+    const int size = host->InstalledPackageCount();
+    for (int i = 0; i < size; ++i)
+        if (host->PackageName(i) == package) return true;
+    return false;
 }
 
 engine::Vec3 CUtils::GetMiddlePoint(engine::Vec3 begin, engine::Vec3 end, float delta) {

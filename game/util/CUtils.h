@@ -59,6 +59,19 @@ public:
     static void SetLikeFbPage(std::string_view id);
     static bool IsLikedFbPage(std::string_view id);
 
+    // --- store and social links (addresses from the settings file) ---
+    // Opens the store's web page of the app with that id.
+    static void OpenStore(std::string_view id);
+    // Opens the social network's page with that id: in the network's app on an
+    // iPhone or where the host has the app installed, else on the web; then
+    // marks the page liked, whether or not it could be opened.
+    static void LikeFacebookPage(std::string_view faceID);
+    // Whether the host has an app of that package name installed; false where
+    // the game runs without such a host (the desktop, the web page).
+    static bool CheckPackageAppIsPresent(std::string_view package);
+    // The id as it may stand in a link: anything but letters, digits and "-._~" percent-encoded.
+    static std::string LinkSafe(std::string_view id);
+
     // --- collections and geometry ---
     // A uniformly drawn element; an empty array gives T{} and an error line.
     template <class T>

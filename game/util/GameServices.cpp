@@ -35,6 +35,11 @@ engine::ILinkOpener* GameServices::Links() {
     return s ? s->links : nullptr;
 }
 
+engine::IPackageHost* GameServices::Packages() {
+    const engine::Services* s = Current();
+    return s ? s->packages : nullptr;
+}
+
 engine::ITextResources* GameServices::Text() {
     const engine::Services* s = Current();
     return s ? s->text : nullptr;

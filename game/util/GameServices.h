@@ -9,6 +9,7 @@
 #include "engine/platform/ILinkOpener.h"
 #include "engine/platform/ILog.h"
 #include "engine/platform/INetwork.h"
+#include "engine/platform/IPackageHost.h"
 #include "engine/platform/IPreferenceStore.h"
 #include "engine/platform/IRandom.h"
 #include "engine/platform/ITextResources.h"
@@ -21,6 +22,7 @@ struct GameServices {
     static engine::INetwork* Network();
     static engine::ILinkOpener* Links();
     static engine::ITextResources* Text();
+    static engine::IPackageHost* Packages();
     static engine::IRandom& Random();
     static engine::ILog& Log();
 };

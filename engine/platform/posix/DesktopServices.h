@@ -25,6 +25,7 @@
 #include "engine/sdk/RecordingVibrator.h"
 #include "engine/sdk/RemoteSource.h"
 #include "engine/sdk/SimulatedAdSdk.h"
+#include "engine/sdk/SimulatedReviewService.h"
 
 namespace engine {
 
@@ -69,10 +70,11 @@ public:
     sdk::AppServices app;
     sdk::RecordingVibrator vibrator;
     sdk::SimulatedAdSdk ads;
+    sdk::SimulatedReviewService review;
 
     Services services() {
         return Services{&prefs, &log,   &random, &clock,    &network, &links,
-                        &text,  &audio, &app,    &vibrator, &ads};
+                        &text,  &audio, &app,    &vibrator, &ads,     &review};
     }
 };
 

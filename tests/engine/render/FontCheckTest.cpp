@@ -130,6 +130,20 @@ TEST_F(FontCheckTest, AGlyphBoxTurnedInsideOutIsRefused) {
     ExpectRefused(bad, "inside-out box");
 }
 
+TEST_F(FontCheckTest, APartPlacedBeyondWhatTheReaderCanHoldIsRefused) {
+    // Found by the font fuzzer (kept as a seed): a composite's offset and
+    // scale put its points outside the 16 bits the reader keeps them in.
+    std::ifstream in(
+        std::string(PERCH_ASSETS_DIR) + "/../tests/fuzz/seeds/font/part-placed-too-far.ttf",
+        std::ios::binary);
+    const std::vector<unsigned char> found{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(CheckTrueTypeFont(found).find("places a part too far out"), std::string::npos)
+        << CheckTrueTypeFont(found);
+    ExpectRefused(found, "part placed too far");
+}
+
 TEST_F(FontCheckTest, ACharacterMapWhoseSearchWouldLeaveItIsRefused) {
     std::vector<unsigned char> bad = font;
     const std::size_t cmap = U32(bad, Entry(bad, "cmap") + 8);

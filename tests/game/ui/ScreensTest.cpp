@@ -149,7 +149,7 @@ struct RateCase {
     const char* name;
     std::vector<const char*> taps;  // buttons of the popup, in order
     std::optional<int> rated;       // "Rated" afterwards; absent: no key
-    size_t pagesOpened;             // store pages asked for
+    int reviews;                    // store reviews asked for (each shows the review card)
 };
 
 class RatePathTest : public ::testing::TestWithParam<RateCase> {};
@@ -175,7 +175,12 @@ TEST_P(RatePathTest, EveryWayOutLeadsOnToTheWinPanel) {
     if (c.rated) {
         EXPECT_EQ(game.prefs().GetInt("Rated"), *c.rated) << c.name;
     }
-    EXPECT_EQ(game.services().links.opened().size(), c.pagesOpened) << c.name;
+    // The store's review card comes up a moment later; the player closes it.
+    game.Seconds(0.5f);
+    EXPECT_EQ(game.services().review.status().launches, c.reviews) << c.name;
+    EXPECT_EQ(game.services().review.status().cardShown, c.reviews > 0) << c.name;
+    if (c.reviews > 0) game.Tap("ReviewCard/Card/BtnLater");
+    EXPECT_TRUE(game.services().links.opened().empty()) << c.name;
     // The level goes on.
     game.Seconds(game::UIController::kContinueDelay + 0.1f);
     game.Tap(game::paths::kBtnContinue);
