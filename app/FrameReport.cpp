@@ -226,6 +226,11 @@ json DescribeFrame(engine::Engine& engine, const engine::SceneDrawer& drawer,
     out["panels"] = {{"win", ui && shown(ui->winPanelOb)},
                      {"rate", ui && shown(ui->ratePop)},
                      {"settings", ui && shown(ui->settingPanelOb)},
+                     {"shop", ui && shown(ui->shop)},
+                     {"popup", Drawn(engine.Find(game::paths::kPopupConfirm))},
                      {"loading", gm && gm->loading && Drawn(gm->loading.get())}};
+    // The board's background picture.
+    if (engine::GameObject* bg = engine.Find("Canvas/Background"))
+        if (auto* img = bg->GetComponent<engine::Image>()) out["background"] = img->sprite();
     return out;
 }

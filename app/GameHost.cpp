@@ -21,7 +21,11 @@
 #include "game/modes/Tutorial.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/AnalyticsController.h"
+#include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
+#include "game/ui/ItemControl.h"
+#include "game/ui/PopupConfirm.h"
+#include "game/ui/RandomReward.h"
 #include "game/ui/UIController.h"
 
 using nlohmann::json;
@@ -308,10 +312,62 @@ json GameHost::State() {
     auto textOf = [](const engine::Ref<engine::Text>& t) {
         return t && t->gameObject()->activeInHierarchy() ? json(t->text()) : json(nullptr);
     };
+    game::RandomReward* offer = engine_->FindObjectOfType<game::RandomReward>();
     s["texts"] = {{"level", ui ? textOf(ui->level) : json(nullptr)},
                   {"tutorial", tut ? textOf(tut->txtTut) : json(nullptr)},
-                  {"win", ui ? textOf(ui->txtWin) : json(nullptr)}};
+                  {"win", ui ? textOf(ui->txtWin) : json(nullptr)},
+                  {"offer", offer ? textOf(offer->txt) : json(nullptr)},
+                  {"coinBox", ui ? textOf(ui->txtCoin) : json(nullptr)}};
+    if (ui) {
+        auto on = [](const engine::Ref<engine::GameObject>& look) {
+            return look && look->activeSelf();
+        };
+        s["switches"] = {{"music", on(ui->musicOb)}, {"sound", on(ui->soundOb)}};
+        int lit = 0;
+        for (const auto& star : ui->starImgs) lit += star && star->color().a > 0.5f;
+        s["rating"] = {{"stars", lit}, {"gotoStore", ui->gotoStore}};
+    }
+    if (game::ShopController* sc = Cached(shop_)) s["shop"] = ShopJson(*sc);
     return s;
+}
+
+json GameHost::ShopJson(game::ShopController& sc) {
+    using game::ItemControl;
+    auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); };
+    json tab = nullptr;
+    if (shown(sc.bgScroll)) tab = "backgrounds";
+    if (shown(sc.stackScroll)) tab = "branches";
+    json cells = json::array();
+    for (const auto* list : {&sc.lstItemBG, &sc.lstItemStack})
+        for (const auto& ref : *list) {
+            const ItemControl* cell = ref.get();
+            if (!cell) continue;
+            const char* state = cell->stateItem() == ItemControl::StateItem::Lock ? "locked"
+                                : cell->inUse()                                   ? "selected"
+                                                                                  : "owned";
+            cells.push_back(
+                {{"name", ItemControl::KeyOf(cell->nameItem)},
+                 {"kind", cell->type == ItemControl::Type::Stack ? "branch" : "background"},
+                 {"index", cell->indexItem()},
+                 {"state", state},
+                 {"label", cell->txtState ? json(cell->txtState->text()) : json(nullptr)},
+                 {"price", sc.GetCurPrice(cell->indexItem(), cell->type)}});
+        }
+    json popup = nullptr;
+    if (const game::PopupConfirm* p = sc.popBuy.get(); p && p->gameObject()->activeInHierarchy()) {
+        auto textOf = [](const engine::Ref<engine::Text>& t) {
+            return t && t->gameObject()->activeSelf() ? json(t->text()) : json(nullptr);
+        };
+        popup = {{"title", textOf(p->txtTitle)},
+                 {"content", textOf(p->txtContent)},
+                 {"price", textOf(p->txtPrice)},
+                 {"use", textOf(p->txtUse)}};
+    }
+    return {{"tab", tab},
+            {"background", sc.backgroundInUse()},
+            {"branchStyle", sc.branchStyleInUse()},
+            {"cells", std::move(cells)},
+            {"popup", std::move(popup)}};
 }
 
 engine::Button* GameHost::ButtonField(std::string_view name) {
@@ -326,6 +382,8 @@ engine::Button* GameHost::ButtonField(std::string_view name) {
         return fog->btnRemoveFog.get();
     if (game::UIController* ui = Cached(ui_); ui && name == "btnContinue")
         return ButtonOn(ui->btnContinue.get());
+    if (game::ShopController* sc = Cached(shop_); sc && sc->popBuy && name == "btnConfirm")
+        return sc->popBuy->btnConfirm.get();
     return game::FindGameButton(*engine_, name);
 }
 

@@ -25,6 +25,7 @@ class GameManager;
 class UIController;
 class FogMode;
 class Tutorial;
+class ShopController;
 }  // namespace game
 
 // What the headless game starts with.
@@ -97,8 +98,11 @@ private:
     // The scene's controllers, found once and found again when the scene changes.
     template <class T>
     T* Cached(engine::Ref<T>& slot);
+    // The shop's tab, the items in use, every cell and the open popup.
+    static nlohmann::json ShopJson(game::ShopController& shop);
     engine::Ref<game::GameManager> gm_;
     engine::Ref<game::UIController> ui_;
     engine::Ref<game::FogMode> fog_;
     engine::Ref<game::Tutorial> tut_;
+    engine::Ref<game::ShopController> shop_;
 };

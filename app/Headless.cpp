@@ -79,6 +79,7 @@ int RunBot(const AppOptions& options) {
     GameHost host(start);
     const engine::StopSignalWatcher stop = StopFlushing(host);
     LevelBot bot(host);
+    bot.keepLevels = false;  // each level's line is written out as it ends
     const BotSummary summary = bot.Play(start.botFrom, start.botTo, stdout);
     if (!host.FlushStore()) return kExitNotSaved;
     return summary.lost == 0 ? 0 : 1;

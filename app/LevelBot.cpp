@@ -224,11 +224,12 @@ bool LevelBot::TapButton(engine::Button* b) {
 bool LevelBot::WaitForContinue() {
     // The win panel opens two seconds after the last branch flies and offers
     // to go on three seconds later; on some levels the rating prompt stands
-    // where the panel would, and the bot declines it.
+    // where the panel would, and the bot declines it ("no"), which opens the
+    // panel and leaves the prompt to come again on the next of its levels.
     for (int i = 0; i < 60 * 15; ++i) {
         engine::Button* cont = host_.ButtonField("btnContinue");
         if (cont && cont->gameObject()->activeInHierarchy() && cont->interactable()) return true;
-        TapButton(host_.ButtonField("btnCloseRate"));
+        TapButton(host_.ButtonField("btnNo"));
         host_.StepFrames(1);
     }
     return false;
@@ -283,8 +284,9 @@ BotSummary LevelBot::Play(int from, int to, std::FILE* out) {
                          r.rssKiB, r.problem.empty() ? "" : " ", r.problem.c_str());
             std::fflush(out);
         }
-        summary.levels.push_back(std::move(r));
-        if (!summary.levels.back().won) break;
+        const bool won = r.won;
+        if (keepLevels) summary.levels.push_back(std::move(r));
+        if (!won) break;
         if (level < to) TapButton(host_.ButtonField("btnContinue"));
     }
     summary.wallSeconds =

@@ -33,7 +33,7 @@ struct BotLevelReport {
 
 struct BotSummary {
     int won = 0, lost = 0;
-    std::vector<BotLevelReport> levels;
+    std::vector<BotLevelReport> levels;  // when the bot keeps them (keepLevels)
     double wallSeconds = 0;
     long peakRssKiB = 0;
 };
@@ -56,6 +56,10 @@ public:
 
     // Game time the bot lets a level take before it calls it lost.
     double levelTimeout = 600;
+    // Keeps every level's report in the summary. A long run that writes its
+    // lines out leaves it off, so that its own records do not show in the
+    // heap it reports from level to level.
+    bool keepLevels = true;
 
     // The heap in use (after handing free pages back) and the process's
     // resident memory now, in KiB (0 where they cannot be read).

@@ -90,7 +90,8 @@ int Gap(std::mt19937_64& rng) {
 json Input(std::mt19937_64& rng, int branches) {
     const int r = int(rng() % 100);
     auto press = [](const char* button) { return json{{"cmd", "press"}, {"button", button}}; };
-    if (r < 72) return {{"cmd", "tap_stack"}, {"index", int(rng() % std::uint64_t(branches))}};
+    if (r < 70) return {{"cmd", "tap_stack"}, {"index", int(rng() % std::uint64_t(branches))}};
+    if (r < 72) return press("btnRemoveFog");
     if (r < 82) return press("btnUndo");
     if (r < 88) return press("btnReset");
     if (r < 94) return press("btnAddStack");

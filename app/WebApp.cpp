@@ -10,6 +10,7 @@
 // Module.perchControl(line) for the browser tests.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "app/GameHost.h"
 #include "app/GameLoop.h"
+#include "app/SoundDevice.h"
 #include "app/control/ControlSession.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebServices.h"
@@ -40,20 +42,24 @@ EM_JS(void, perch_page_failed, (const char* why), {
 EM_JS(int, perch_page_test_flag, (),
       { return new URLSearchParams(window.location.search).has("test") ? 1 : 0; });
 
-// The frame callback's own cost and the time between frames, the last few
-// seconds of them, for the page's frame meter and the benchmark.
+// The frame callback's own cost and the time between frames, the last ten
+// seconds of them, for the benchmark; on a test page also the birds in the
+// air after each frame (read once the frame's time is taken).
 struct FrameTimes {
     static constexpr size_t kKeep = 600;
-    std::vector<float> callbackMs, intervalMs;
-    void Add(std::vector<float>& v, float ms) {
+    std::vector<float> callbackMs, intervalMs, flying;
+    template <class T>
+    static void Add(std::vector<T>& v, T value) {
         if (v.size() >= kKeep) v.erase(v.begin());
-        v.push_back(ms);
+        v.push_back(value);
     }
 };
 
 struct WebApp {
     engine::WebCanvas canvas;
     engine::WebServices services;
+    // Web Audio through OpenAL; the browser starts it on the first tap (index.html).
+    std::unique_ptr<engine::audio::IAudioDevice> sound;
     std::unique_ptr<GameLoop> loop;
     std::unique_ptr<GameHost> view;  // the test hook's window on the game
     std::unique_ptr<ControlSession> session;
@@ -100,21 +106,42 @@ void Frame() {
     a.loop->Frame(a.canvas.TakePointer(), w, h, (t0 - a.last) / 1000.0);
     a.services.prefs.WriteIfChanged();
     const double t1 = emscripten_get_now();
-    a.times.Add(a.times.intervalMs, float(t0 - a.last));
-    a.times.Add(a.times.callbackMs, float(t1 - t0));
+    FrameTimes::Add(a.times.intervalMs, float(t0 - a.last));
+    FrameTimes::Add(a.times.callbackMs, float(t1 - t0));
+    if (a.view) FrameTimes::Add(a.times.flying, float(a.view->Board().flying));
     a.last = t0;
 }
 
 // The commands the page's test hook answers; the rest of the protocol
 // drives the fake services of the headless game and means nothing here.
-bool HookCommand(const std::string& line) {
+// What the protocol would refuse is refused here first: the page's build
+// catches exceptions only in the session's outermost call, and a refusal
+// thrown through the rest would skip their clean-up.
+std::string HookRefusal(const std::string& line, engine::Engine& e) {
     const nlohmann::json req = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (!req.is_object()) return false;
+    if (!req.is_object()) return "the request is not a JSON object";
     const auto cmd = req.find("cmd");
-    if (cmd == req.end() || !cmd->is_string()) return false;
-    for (const char* known : {"state", "query", "tap", "frames"})
-        if (*cmd == known) return true;
-    return false;
+    if (cmd == req.end() || !cmd->is_string()) return "the request has no \"cmd\" text";
+    if (*cmd != "state" && *cmd != "query" && *cmd != "tap" && *cmd != "frames")
+        return "the page answers state, query, tap and frames";
+    if (const auto path = req.find("path"); path != req.end())
+        if (!path->is_string() || !e.Find(path->get<std::string>()))
+            return "no object at that \"path\"";
+    for (const char* axis : {"x", "y"})
+        if (const auto v = req.find(axis); v != req.end())
+            if (!v->is_number() || std::abs(v->get<double>()) > ControlSession::kMaxCoordinate)
+                return std::string("\"") + axis + "\" is out of range";
+    if (*cmd == "tap" && !req.contains("path") && !(req.contains("x") && req.contains("y")))
+        return "a tap needs a \"path\" or \"x\" and \"y\"";
+    if (*cmd == "query" && !req.contains("path")) return "a query needs a \"path\"";
+    if (*cmd == "frames") {
+        const auto n = req.find("n");
+        if (n == req.end() || !n->is_number_integer() || n->get<long long>() < 0 ||
+            n->get<long long>() > ControlSession::kMaxFrames)
+            return "\"n\" must be a whole number of frames from 0 to " +
+                   std::to_string(ControlSession::kMaxFrames);
+    }
+    return {};
 }
 
 }  // namespace
@@ -125,20 +152,24 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* perch_control(const char* line) {
     if (!app || !app->session) return "{\"ok\":false,\"error\":{\"type\":\"unavailable\"}}";
     const std::string request = line ? line : "";
-    if (!HookCommand(request))
-        return "{\"ok\":false,\"error\":{\"type\":\"unknown_command\",\"message\":\"the page "
-               "answers state, query, tap and frames\"}}";
+    if (const std::string why = HookRefusal(request, app->loop->engine()); !why.empty()) {
+        app->reply =
+            nlohmann::json{{"ok", false}, {"error", {{"type", "bad_argument"}, {"message", why}}}}
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return app->reply.c_str();
+    }
     app->reply = app->session->HandleLine(request);
     return app->reply.c_str();
 }
 
-// The frame times kept so far as JSON, then forgotten: {"callbackMs":[…],"intervalMs":[…]}.
+// The frame times kept so far as JSON, then forgotten:
+// {"callbackMs":[…],"intervalMs":[…],"flying":[…]} (flying on test pages only).
 EMSCRIPTEN_KEEPALIVE const char* perch_frame_times() {
     if (!app) return "{}";
     nlohmann::json j = {{"callbackMs", app->times.callbackMs},
-                        {"intervalMs", app->times.intervalMs}};
-    app->times.callbackMs.clear();
-    app->times.intervalMs.clear();
+                        {"intervalMs", app->times.intervalMs},
+                        {"flying", app->times.flying}};
+    app->times = {};
     app->reply = j.dump();
     return app->reply.c_str();
 }
@@ -157,6 +188,8 @@ int main() {
     app->canvas.OnHidden([] { app->services.prefs.WriteIfChanged(); });
     GameLoopOptions lo;
     lo.services = app->services.services();
+    app->sound = OpenSoundDevice(&app->services.log);
+    if (app->sound) lo.services.audio = app->sound.get();
     lo.scene.birdSkeleton = game::art::BirdSkeletonData();
     lo.gles = true;
     lo.touchMode = true;  // a finger leaves the screen when it lifts

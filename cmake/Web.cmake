@@ -1,5 +1,5 @@
-# The page (Emscripten): perch.js + perch.wasm + perch.data (the level files
-# and the labels' font cut down to the glyphs the game draws), with the
+# The page (Emscripten): perch.js + perch.wasm + perch.data (the game's
+# assets folder and the labels' font cut down to the glyphs the game draws), with the
 # project's own page, web app manifest, icons and service worker, all in
 # build/web/site. scripts/web builds and serves it.
 set(PERCH_SITE ${CMAKE_BINARY_DIR}/site)
@@ -20,19 +20,28 @@ add_custom_command(OUTPUT ${PERCH_WEB_FONT}
 add_custom_target(perch_web_font DEPENDS ${PERCH_WEB_FONT})
 target_compile_definitions(perch_game PUBLIC PERCH_FONT_FILE="/fonts/PerchSans-Bold.ttf")
 
-# The page's backends: WebGL through the one GL renderer, the browser's events and storage.
-file(GLOB_RECURSE WEB_BACKEND_SRC CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/engine/*/gl/*.cpp ${CMAKE_SOURCE_DIR}/engine/*/web/*.cpp)
+# The page's backends: WebGL through the one GL renderer, the browser's
+# events and storage, and Emscripten's OpenAL (Web Audio) as the sound device.
+file(GLOB_RECURSE WEB_BACKEND_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/gl/*.cpp
+     ${CMAKE_SOURCE_DIR}/engine/*/web/*.cpp ${CMAKE_SOURCE_DIR}/engine/*/openal/*.cpp)
 add_library(perch_web_backend STATIC ${WEB_BACKEND_SRC})
 target_link_libraries(perch_web_backend PUBLIC perch_engine)
 
 # The app's parts the page shares with the desktop: the game host (the test
 # hook's view of the game) and the control protocol.
 add_library(perch_web_app STATIC ${CMAKE_SOURCE_DIR}/app/GameHost.cpp
-            ${CMAKE_SOURCE_DIR}/app/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp)
+            ${CMAKE_SOURCE_DIR}/app/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp
+            ${CMAKE_SOURCE_DIR}/app/SoundDevice.cpp)
 target_link_libraries(perch_web_app PUBLIC perch_game perch_web_backend)
+target_compile_definitions(perch_web_app PUBLIC PERCH_HAS_OPENAL)
+# The test hook's control session turns a bad request into an error reply by
+# catching; the page catches exceptions there and nowhere else.
+set(PERCH_WEB_CATCH
+    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN14ControlSession10HandleLineENSt3__217basic_string_viewIcNS0_11char_traitsIcEEEE]")
+target_compile_options(perch_web_app PUBLIC ${PERCH_WEB_CATCH})
+target_link_options(perch_web_app PUBLIC ${PERCH_WEB_CATCH})
 
-file(GLOB_RECURSE PERCH_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Data/Levels/*.json)
+file(GLOB_RECURSE PERCH_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 add_executable(perch ${CMAKE_SOURCE_DIR}/app/WebApp.cpp)
 target_link_libraries(perch PRIVATE perch_web_app)
 add_dependencies(perch perch_web_font)
@@ -45,7 +54,7 @@ target_link_options(perch PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_perch_control,_perch_frame_times,_perch_page_hidden,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lopenal
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Data/Levels@/assets/Data/Levels"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PERCH_WEB_FONT}@/fonts/PerchSans-Bold.ttf")
 set_property(TARGET perch APPEND PROPERTY LINK_DEPENDS ${PERCH_LEVEL_FILES} ${PERCH_WEB_FONT})
 
@@ -65,8 +74,7 @@ target_link_libraries(perch_icons PRIVATE perch_game)
 # One file: this Emscripten's loader cannot fetch a .wasm beside it under a node with fetch.
 target_link_options(perch_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
                     -sINITIAL_MEMORY=64MB)
-set(PERCH_ICONS ${PERCH_SITE}/icons/icon-192.png ${PERCH_SITE}/icons/icon-512.png
-                ${PERCH_SITE}/icons/icon-maskable-512.png)
+set(PERCH_ICONS ${PERCH_SITE}/icons/icon-192.png ${PERCH_SITE}/icons/icon-512.png)
 add_custom_command(OUTPUT ${PERCH_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PERCH_SITE}/icons
   COMMAND node $<TARGET_FILE:perch_icons> ${PERCH_SITE}/icons

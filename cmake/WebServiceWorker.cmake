@@ -2,7 +2,7 @@
 # digest of every file it caches, so each new build replaces the old copy.
 # cmake -DSITE=<dir> -DTEMPLATE=<sw.js.in> -P WebServiceWorker.cmake
 set(files index.html manifest.webmanifest perch.js perch.wasm perch.data
-          icons/icon-192.png icons/icon-512.png icons/icon-maskable-512.png)
+          icons/icon-192.png icons/icon-512.png)
 set(all "")
 set(list "\"./\"")
 foreach(f ${files})

@@ -1,5 +1,6 @@
 // web_icons DIR: paints the page's home-screen icons from the game's own art
-// into DIR (icon-192.png, icon-512.png and icon-maskable-512.png): the
+// into DIR (icon-192.png, and icon-512.png, which serves as the maskable icon
+// too: its birds keep inside the middle 80 % a phone's mask leaves): the
 // default sky, a branch and two birds of the board. The web build runs it
 // under node at build time; the icons are never committed.
 #include <algorithm>
@@ -72,8 +73,7 @@ int main(int argc, char** argv) {
         float inset;
     };
     std::string error;
-    for (const Icon icon : {Icon{"icon-192.png", 192, 0.04f}, Icon{"icon-512.png", 512, 0.04f},
-                            Icon{"icon-maskable-512.png", 512, 0.12f}}) {
+    for (const Icon icon : {Icon{"icon-192.png", 192, 0.04f}, Icon{"icon-512.png", 512, 0.12f}}) {
         if (!engine::WritePng(Paint(art->atlas, icon.size, icon.inset), dir + "/" + icon.name,
                               error)) {
             std::fprintf(stderr, "web_icons: %s\n", error.c_str());

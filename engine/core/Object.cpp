@@ -62,4 +62,8 @@ size_t Object::LiveCount() {
     return registry().live;
 }
 
+size_t Object::SlotCount() {
+    return registry().slots.size();
+}
+
 }  // namespace engine

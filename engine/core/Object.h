@@ -29,6 +29,9 @@ public:
     static Object* Find(ObjectId id);
     // How many objects are alive (tests use it to find leaks of scene content).
     static size_t LiveCount();
+    // Slots of the object table (live objects and free slots): every
+    // object's id has an index below it.
+    static size_t SlotCount();
 
 private:
     ObjectId id_;

@@ -6,6 +6,7 @@
 // Every value stored is a real one: kNone means "absent".
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,7 +45,10 @@ public:
     };
     Inserted Insert(ObjectId key) {
         if (!key) return {nullptr, false};
-        if (key.index >= direct_.size()) direct_.resize(std::size_t{key.index} + 1);
+        // Grown to the whole object table at once, so that objects tweened
+        // for the first time later on do not grow it again and again.
+        if (key.index >= direct_.size())
+            direct_.resize(std::max(std::size_t{key.index} + 1, Object::SlotCount()));
         Direct& d = direct_[key.index];
         if (d.value == kNone) {
             // A key set aside while its slot was taken stays aside.

@@ -15,8 +15,11 @@ namespace engine {
 using namespace tween_detail;
 
 TweenManager::TweenManager() : targets_(std::make_unique<TargetMap>()) {
-    static_assert(sizeof(Hot) == 64, "a record's step data fills one cache line");
-    static_assert(sizeof(TweenCallback) == 64, "each callback of a record fills one cache line");
+    // The layout is planned for 64-bit machines; the page's 32-bit code packs tighter.
+    constexpr bool k64 = sizeof(void*) == 8;
+    static_assert(!k64 || sizeof(Hot) == 64, "a record's step data fills one cache line");
+    static_assert(!k64 || sizeof(TweenCallback) == 64,
+                  "each callback of a record fills one cache line");
 }
 
 TweenManager::~TweenManager() {

@@ -170,7 +170,9 @@ inline FloatSetter& TweenManager::setterOf(std::uint32_t i) const {
 }
 
 inline TweenManager::Hot* TweenManager::Live(const Tween& t) const {
-    if (t.manager_ != this || t.index_ >= capacity()) return nullptr;
+    if (t.manager_ != this) return nullptr;
+    // Only this manager makes handles of itself, and its pool never shrinks.
+    assert(t.index_ < capacity());
     Hot& h = hot(t.index_);
     return h.generation == t.generation_ && (h.flags & tween_detail::kAlive) ? &h : nullptr;
 }

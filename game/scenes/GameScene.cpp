@@ -843,12 +843,15 @@ void BuildCoinBox(Parts& p) {
     UIController* ui = p.ui;
     GameObject* boxCoin = b.Node("BoxCoin", p.canvas, {300, 100}, {0, kTopBarY, 0});
     p.boxCoin = boxCoin->transform();
-    // From just left of the coin to the screen's edge.
-    b.ImageNode("Box", boxCoin->transform(), sprites::kCoinBox, {184, 96},
-                {kScreen.x / 2 - 92, 0, 0});
-    b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {72, 72}, {kCoinX, 0, 0});
-    ui->txtCoin = b.Label("TxtCoin", boxCoin->transform(), "0", {kCoinTextWidth, 80},
-                          {kCoinTextX, 0, 0}, 48, kInk, true);
+    // The box covers the bar's coin and balance and reaches to the screen's
+    // edge, with room for a balance of five digits.
+    constexpr float kBoxWidth = 220, kBoxCoinX = kScreen.x / 2 - kBoxWidth + 44;
+    b.ImageNode("Box", boxCoin->transform(), sprites::kCoinBox, {kBoxWidth, 96},
+                {kScreen.x / 2 - kBoxWidth / 2, 0, 0});
+    b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {68, 68}, {kBoxCoinX, 0, 0});
+    const float textLeft = kBoxCoinX + 40, textWidth = kScreen.x / 2 - 8 - textLeft;
+    ui->txtCoin = b.Label("TxtCoin", boxCoin->transform(), "0", {textWidth, 80},
+                          {textLeft + textWidth / 2, 0, 0}, 44, kInk, true);
     ui->txtCoin->alignment(Text::Align::Left);
     ui->_animTxtCoin = ui->txtCoin->gameObject()->AddComponent<AnimCountTxt>();
     p.shop->txtCoinTotal = ui->txtCoin;

@@ -267,6 +267,66 @@ TEST(ControlProtocol, PressesTheGamesButtonsByTheirFieldNames) {
     EXPECT_EQ(game.Finish(), 0);
 }
 
+// The settings' switches, the shop's tabs, cells and popup as a tester reads
+// and presses them.
+TEST(ControlProtocol, ShowsTheSwitchesAndTheShopAndPressesTheirButtons) {
+    Game game({});
+    game.Ok({{"cmd", "step"}, {"seconds", 5}});
+    const json names = game.Ok({{"cmd", "buttons"}});
+    for (const char* want : {"btnMusic", "btnSound", "btnInfo", "btnStar1", "btnStar5", "btnRate",
+                             "btnNo", "btnCloseShop", "btnTabBG", "btnTabStack", "btnConfirm",
+                             "btnClosePopup", "BackGround_001", "Stack_006"})
+        EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
+    json s = game.Ok({{"cmd", "state"}});
+    EXPECT_TRUE(s["switches"]["music"].get<bool>());
+    EXPECT_TRUE(s["switches"]["sound"].get<bool>());
+    EXPECT_EQ(s["rating"]["stars"], 0);
+    game.Ok({{"cmd", "press"}, {"button", "btnSettings"}});
+    game.Ok({{"cmd", "press"}, {"button", "btnMusic"}});
+    s = game.Ok({{"cmd", "state"}});
+    EXPECT_FALSE(s["switches"]["music"].get<bool>());
+    EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["music"], 0);
+    game.Ok({{"cmd", "press"}, {"button", "btnCloseSetting"}});
+
+    game.Ok({{"cmd", "pref_set"}, {"key", "coin"}, {"int", 200}});
+    game.Ok({{"cmd", "press"}, {"button", "btnShop"}});
+    game.Ok({{"cmd", "frames"}, {"n", 1}});
+    s = game.Ok({{"cmd", "state"}});
+    EXPECT_TRUE(s["panels"]["shop"].get<bool>());
+    EXPECT_EQ(s["shop"]["tab"], "backgrounds");
+    EXPECT_EQ(s["shop"]["background"], 5);
+    EXPECT_EQ(s["shop"]["branchStyle"], 0);
+    ASSERT_EQ(s["shop"]["cells"].size(), 12u);
+    for (const json& cell : s["shop"]["cells"]) {
+        const bool owned = cell["name"] == "BackGround_006" || cell["name"] == "Stack_001";
+        EXPECT_EQ(cell["state"], owned ? "selected" : "locked") << cell.dump();
+        EXPECT_EQ(cell["label"], owned ? json("Selected") : json(cell["price"].dump()))
+            << cell.dump();
+    }
+    game.Ok({{"cmd", "press"}, {"button", "btnTabStack"}});
+    game.Ok({{"cmd", "frames"}, {"n", 1}});
+    EXPECT_EQ(game.Ok({{"cmd", "state"}})["shop"]["tab"], "branches");
+    EXPECT_EQ(game.Ok({{"cmd", "press"}, {"button", "Stack_002"}})["hit"],
+              "Canvas/ShopPanel/Card/StackScroll/Content/Stack_002");
+    s = game.Ok({{"cmd", "state"}});
+    EXPECT_TRUE(s["panels"]["popup"].get<bool>());
+    EXPECT_EQ(s["shop"]["popup"]["title"], "Buy this?");
+    EXPECT_EQ(s["shop"]["popup"]["price"], "200");
+    game.Ok({{"cmd", "press"}, {"button", "btnConfirm"}});
+    s = game.Ok({{"cmd", "state"}});
+    EXPECT_FALSE(s["panels"]["popup"].get<bool>());
+    EXPECT_EQ(s["shop"]["popup"], nullptr);
+    EXPECT_EQ(s["shop"]["branchStyle"], 1);
+    EXPECT_EQ(s["coins"], 0);
+    for (const json& cell : s["shop"]["cells"])
+        if (cell["name"] == "Stack_002" || cell["name"] == "Stack_001") {
+            EXPECT_EQ(cell["state"], cell["name"] == "Stack_002" ? "selected" : "owned");
+        }
+    game.Ok({{"cmd", "press"}, {"button", "btnCloseShop"}});
+    EXPECT_FALSE(game.Ok({{"cmd", "state"}})["panels"]["shop"].get<bool>());
+    EXPECT_EQ(game.Finish(), 0);
+}
+
 // The same options and requests give the same replies, run after run: moves
 // (one of them looked at in mid-flight), an undo, a tap on nothing, a second
 // undo, and every record the game keeps.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/ScreenFit.h"
+#include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/sdk/SimulatedAdSdk.h"
 #include "game/art/GameArt.h"
@@ -189,13 +191,15 @@ std::string SizeName(Size s) {
 }
 
 // Runs the game to write `name`.png and its report; false with the reason in `error`.
+// `seed`, when given, fills the player's data folder before the game starts.
 bool TakeShot(const std::string& name, Size size, std::vector<std::string> extra, Shot& out,
-              std::string& error) {
+              std::string& error, const std::function<void(const fs::path&)>& seed = {}) {
     const fs::path png = ShotDir() / (name + "_" + SizeName(size) + ".png");
     const fs::path report = ShotDir() / (name + "_" + SizeName(size) + ".json");
     const fs::path data = fs::path(PERCH_TEST_TMP) / ("shot_" + name + "_" + SizeName(size));
     fs::remove_all(data);
     fs::create_directories(data);
+    if (seed) seed(data);
     fs::remove(png);
     fs::remove(report);
     std::vector<std::string> argv = {PERCH_APP,      "--screenshot",  png.string(),
@@ -370,11 +374,18 @@ protected:
         display_ = std::make_unique<Display>();
         ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
     }
-    Shot Take(const std::string& name, std::vector<std::string> args) {
+    Shot Take(const std::string& name, std::vector<std::string> args,
+              const std::function<void(const fs::path&)>& seed = {}) {
         Shot s;
         std::string error;
-        EXPECT_TRUE(TakeShot(name, GetParam(), std::move(args), s, error)) << error;
+        EXPECT_TRUE(TakeShot(name, GetParam(), std::move(args), s, error, seed)) << error;
         return s;
+    }
+    // Presses by button name, each at its frame.
+    static void Press(std::vector<std::string>& args,
+                      std::initializer_list<std::pair<int, const char*>> presses) {
+        for (const auto& [frame, button] : presses)
+            args.insert(args.end(), {"--press", std::to_string(frame) + ":" + button});
     }
     static std::vector<std::string> Frames(int level, int frames) {
         return {"--level", std::to_string(level), "--frames", std::to_string(frames)};
@@ -733,6 +744,132 @@ TEST_P(ScreenshotTest, FogLevelWindBlowsTheFogAway) {
                    CountInBox(before.png, st["bounds"], {255, 255, 255}, 20, true);
     }
     EXPECT_GT(streaks, 1000) << "white streak pixels over the empty branches";
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// A player with coins to spend.
+void Rich(const fs::path& data) {
+    engine::JsonFilePreferenceStore store({.folder = data});
+    store.SetInt("coin", 5000);
+    store.Flush();
+}
+
+// Labels of a panel that are drawn and not covered.
+int LabelsUnder(const Shot& s, const std::string& prefix) {
+    int n = 0;
+    for (const json& l : s.report["labels"])
+        n += l["path"].get<std::string>().starts_with(prefix) && l["coveredBy"].is_null();
+    return n;
+}
+
+// A level without the tutorial or the rating prompt, all birds landed.
+constexpr int kPlainLevel = 3;
+
+TEST_P(ScreenshotTest, SettingsPanelShowsItsSwitchesAndTheStorePage) {
+    std::vector<std::string> args = Frames(kPlainLevel, kSettledFrame + 30);
+    Press(args, {{kSettledFrame, "btnSettings"}, {kSettledFrame + 2, "btnSound"}});
+    const Shot s = Take("settings", args);
+    if (HasFailure()) return;
+    EXPECT_TRUE(s.report["panels"]["settings"].get<bool>());
+    for (const char* b : {"btnMusic", "btnSound", "btnInfo", "btnCloseSetting"})
+        EXPECT_TRUE(s.report["buttons"].contains(b)) << b << " is drawn";
+    EXPECT_GE(LabelsUnder(s, "Canvas/SettingPanel"), 5) << "title, three captions, close";
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    CheckLabels(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_P(ScreenshotTest, RatingPopupAfterTheThirdLevelWithFourStarsLit) {
+    constexpr int kLevel = 2;
+    const Shot start = Take("rate_start", Frames(kLevel, kSettledFrame));
+    if (HasFailure()) return;
+    std::vector<std::vector<int>> branches;
+    for (const json& st : start.report["stacks"])
+        branches.push_back(st["types"].get<std::vector<int>>());
+    const game::SolveResult plan =
+        game::LevelSolver::Solve(game::LevelBoard(branches, game::PlayRules::Classic));
+    ASSERT_TRUE(plan.solved());
+    constexpr int kMoveFrames = 90, kPickFrames = 20;
+    std::vector<std::string> args;
+    int frame = kSettledFrame;
+    for (const game::LevelMove& m : plan.moves) {
+        args.insert(args.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
+        args.insert(args.end(),
+                    {"--tap", TapOn(start.report["stacks"][size_t(m.to)], frame + kPickFrames)});
+        frame += kMoveFrames;
+    }
+    const int end = frame + 8 * 60;
+    Press(args, {{end - 10, "btnStar4"}});
+    std::vector<std::string> all = Frames(kLevel, end);
+    all.insert(all.end(), args.begin(), args.end());
+    const Shot s = Take("rate", all);
+    if (HasFailure()) return;
+    EXPECT_TRUE(s.report["panels"]["rate"].get<bool>()) << "the rating popup is open";
+    EXPECT_FALSE(s.report["panels"]["win"].get<bool>());
+    for (const char* b : {"btnStar1", "btnStar5", "btnRate", "btnNo", "btnCloseRate"})
+        EXPECT_TRUE(s.report["buttons"].contains(b)) << b << " is drawn";
+    EXPECT_GE(LabelsUnder(s, "Canvas/RatePopup"), 4);
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    CheckLabels(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+struct ShopShot {
+    const char* name;
+    std::vector<std::pair<int, const char*>> presses;
+    const char* cell;  // the cell whose popup is open
+};
+
+TEST_P(ScreenshotTest, ShopOnBothTabsWithItsPopupOpen) {
+    const ShopShot shots[] = {
+        {"shop_backgrounds",
+         {{kSettledFrame, "btnShop"}, {kSettledFrame + 2, "BackGround_002"}},
+         "BackGround_002"},
+        {"shop_branches",
+         {{kSettledFrame, "btnShop"},
+          {kSettledFrame + 2, "btnTabStack"},
+          {kSettledFrame + 4, "Stack_003"}},
+         "Stack_003"},
+    };
+    for (const ShopShot& shot : shots) {
+        std::vector<std::string> args = Frames(kPlainLevel, kSettledFrame + 30);
+        for (const auto& [frame, button] : shot.presses)
+            args.insert(args.end(), {"--press", std::to_string(frame) + ":" + button});
+        const Shot s = Take(shot.name, args, Rich);
+        if (HasFailure()) return;
+        EXPECT_TRUE(s.report["panels"]["shop"].get<bool>()) << shot.name;
+        EXPECT_TRUE(s.report["panels"]["popup"].get<bool>()) << shot.name;
+        EXPECT_TRUE(s.report["buttons"].contains("btnConfirm")) << shot.name;
+        EXPECT_GE(LabelsUnder(s, "Canvas/PopupConfirm"), 2) << shot.name << ": title and price";
+        std::vector<std::string> problems;
+        CheckNotBlank(s.png, problems);
+        CheckLabels(s, problems);
+        EXPECT_TRUE(problems.empty()) << shot.name << Join(problems);
+    }
+}
+
+TEST_P(ScreenshotTest, BoardAfterABackgroundAndABranchStyleWereBought) {
+    std::vector<std::string> args = Frames(kPlainLevel, kSettledFrame + 40);
+    Press(args, {{kSettledFrame, "btnShop"},
+                 {kSettledFrame + 2, "BackGround_003"},
+                 {kSettledFrame + 4, "btnConfirm"},
+                 {kSettledFrame + 6, "btnTabStack"},
+                 {kSettledFrame + 8, "Stack_004"},
+                 {kSettledFrame + 10, "btnConfirm"},
+                 {kSettledFrame + 12, "btnCloseShop"}});
+    const Shot s = Take("board_restyled", args, Rich);
+    if (HasFailure()) return;
+    EXPECT_FALSE(s.report["panels"]["shop"].get<bool>());
+    EXPECT_EQ(s.report["background"], game::sprites::kBackgrounds[2]);
+    ASSERT_FALSE(s.report["stacks"].empty());
+    for (const json& st : s.report["stacks"])
+        EXPECT_EQ(st["sprite"], game::sprites::kBranches[3]) << st["index"];
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    CheckBranches(s, problems);
+    CheckLevelLabel(s, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 

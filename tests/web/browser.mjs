@@ -22,7 +22,10 @@ export async function launchPhone() {
     executablePath: process.env.PERCH_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     // A machine without a GPU draws WebGL in software.
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    // A phone's rule for sound: nothing plays before a tap.
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+           "--autoplay-policy=user-gesture-required"],
+    ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required"],
   });
   const context = await browser.newContext({
     viewport: { width: phone.width, height: phone.height },
@@ -65,10 +68,17 @@ export async function tapDesign(page, x, y) {
   await page.touchscreen.tap((x / DESIGN.width) * phone.width, (y / DESIGN.height) * phone.height);
 }
 
+// Whether the object at `path` is there and shown.
+export function shown(page, path) {
+  return page.evaluate((p) => {
+    try { return window.perch.query(p).active; } catch { return false; }
+  }, path);
+}
+
 // Waits until the object at `path` is shown.
 export async function waitShown(page, path, timeoutMs = 10000) {
   const end = Date.now() + timeoutMs;
-  while (!(await query(page, path)).active) {
+  while (!(await shown(page, path))) {
     if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${path} to show`);
     await page.waitForTimeout(100);
   }

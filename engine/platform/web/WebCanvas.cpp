@@ -59,6 +59,12 @@ struct WebCanvasEvents {
         return EM_TRUE;
     }
 
+    // Rotation, a resized window or a zoom: the next frame measures the canvas again.
+    static EM_BOOL Resized(int, const EmscriptenUiEvent*, void* user) {
+        static_cast<WebCanvas*>(user)->measure_ = true;
+        return EM_FALSE;
+    }
+
     static void Hidden(WebCanvas* c) {
         if (c->hidden_) c->hidden_();
     }
@@ -95,11 +101,16 @@ bool WebCanvas::Open(std::string& error) {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
                                     WebCanvasEvents::Mouse);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, WebCanvasEvents::Visibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                   WebCanvasEvents::Resized);
     perch_watch_pagehide(this);
     return true;
 }
 
 void WebCanvas::FitViewport() {
+    // Measuring makes the browser lay the page out: only after a resize.
+    if (!measure_) return;
+    measure_ = false;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     ratio_ = emscripten_get_device_pixel_ratio();

@@ -21,7 +21,8 @@ public:
     WebCanvas& operator=(const WebCanvas&) = delete;
 
     bool Open(std::string& error);
-    // Resizes the drawing buffer when the viewport or the pixel ratio changed.
+    // Resizes the drawing buffer when the viewport or the pixel ratio changed
+    // (the window's resize event says so; rotation and zoom raise it too).
     void FitViewport();
     int width() const { return width_; }
     int height() const { return height_; }
@@ -37,6 +38,7 @@ private:
     double ratio_ = 1;
     long finger_ = -1;  // the touch that is the pointer, -1 when none
     bool mouseDown_ = false;
+    bool measure_ = true;  // the viewport may have changed since it was measured
     std::vector<PointerSample> pointer_;
     std::function<void()> hidden_;
 };

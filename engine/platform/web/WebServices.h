@@ -1,10 +1,15 @@
 // The real platform services of the page: the console as the log, the
 // store in localStorage, the system clock, navigator.onLine, links in a new
-// tab and the game's files from the data package. Web build only.
+// tab, the game's files from the data package, navigator.vibrate, the
+// simulated rewarded videos (as on the desktop), and analytics kept in
+// memory and the log. The remote values come from "/remote-config.json" in
+// the data package when a build puts one there (none: the defaults). No
+// sound device yet: the page plays silence. Web build only.
 #pragma once
 
 #include <memory>
 
+#include "engine/audio/IAudioDevice.h"
 #include "engine/platform/ConsoleLog.h"
 #include "engine/platform/FileTextResources.h"
 #include "engine/platform/SeededRandom.h"
@@ -14,6 +19,10 @@
 #include "engine/platform/web/LocalStorageSlot.h"
 #include "engine/platform/web/WebLinkOpener.h"
 #include "engine/platform/web/WebNetwork.h"
+#include "engine/platform/web/WebVibrator.h"
+#include "engine/sdk/AppServices.h"
+#include "engine/sdk/RemoteSource.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 
 namespace engine {
 
@@ -26,7 +35,12 @@ public:
         : log(stderr),
           prefs(std::make_unique<LocalStorageSlot>(kStoreKey), &log),
           random(SeededRandom::FreshSeed()),
-          links(&log) {}
+          links(&log),
+          remote("/remote-config.json", &log),
+          app({.analytics = {.keepInMemory = 100, .clock = &clock, .log = &log},
+               .remoteSource = &remote,
+               .clock = &clock}),
+          vibrator(&clock) {}
     WebServices(const WebServices&) = delete;
     WebServices& operator=(const WebServices&) = delete;
 
@@ -37,8 +51,16 @@ public:
     WebNetwork network;
     WebLinkOpener links;
     FileTextResources text;
+    audio::NullAudioDevice audio;
+    sdk::JsonFileRemoteSource remote;
+    sdk::AppServices app;
+    WebVibrator vibrator;
+    sdk::SimulatedAdSdk ads;
 
-    Services services() { return Services{&prefs, &log, &random, &clock, &network, &links, &text}; }
+    Services services() {
+        return Services{&prefs, &log,   &random, &clock,    &network, &links,
+                        &text,  &audio, &app,    &vibrator, &ads};
+    }
 };
 
 }  // namespace engine

@@ -1,0 +1,108 @@
+// The page's budgets, measured in Debian's Chromium (headless, as a phone,
+// on loopback) and printed against their limits; exits 1 when one is over.
+//   node bench/web/page.mjs          (after the web build: cmake --build --preset web)
+// - size: every file the page loads (and its service worker caches), brotli
+//   at its best, at most 400 KiB together;
+// - first frame: from navigation to the first drawn frame, a fresh visit (no
+//   cached copy), at most 1 s (the median of five visits);
+// - frame callback: what the page's one frame callback costs on average
+//   while the forty birds of a twelve-branch level fly in, under 1 ms;
+// - frame rate: a steady 60 frames a second, read from the page's own frame
+//   times (the mean interval within 5 % of 1/60 s, and few long frames).
+import { readFileSync, readdirSync, statSync } from "node:fs";
+import { join, relative } from "node:path";
+import { brotliCompressSync, constants } from "node:zlib";
+import { loadavg } from "node:os";
+import { launchPhone, serveSite, siteDir, state, waitState } from "../../tests/web/browser.mjs";
+
+const KIB = 1024;
+const budgets = { bytes: 400 * KIB, firstFrameMs: 1000, callbackMs: 1, fps: 60 };
+// Level 136 (index 135): twelve branches, forty birds.
+const TWELVE_BRANCH_LEVEL = 135;
+let over = 0;
+
+function report(name, value, limit, unit, ok, extra = "") {
+  if (!ok) ++over;
+  console.log(`${ok ? "ok  " : "OVER"} ${name}: ${value}${unit} (budget ${limit}${unit})${extra}`);
+}
+
+function files(dir) {
+  return readdirSync(dir).flatMap((f) => {
+    const p = join(dir, f);
+    return statSync(p).isDirectory() ? files(p) : [p];
+  });
+}
+
+// Sizes.
+let total = 0;
+for (const file of files(siteDir).sort()) {
+  const raw = readFileSync(file);
+  const br = brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  total += br;
+  console.log(`     ${relative(siteDir, file)}: ${raw.length} bytes, ${br} brotli`);
+}
+report("everything the page loads, brotli", (total / KIB).toFixed(1), budgets.bytes / KIB, " KiB",
+       total <= budgets.bytes);
+
+const site = await serveSite(siteDir);
+const { browser } = await launchPhone();
+const phoneContext = (b) => b.newContext({ viewport: { width: 390, height: 844 },
+                                          deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+try {
+  // First frame: five fresh visits.
+  const firsts = [], readies = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    await page.goto(site.url + "index.html?test");
+    await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
+    const t = await page.evaluate(() => window.perchPage);
+    firsts.push(t.firstFrameMs);
+    readies.push(t.readyMs);
+    await context.close();
+  }
+  const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+  report("first frame after navigation (median of 5)", median(firsts).toFixed(0), budgets.firstFrameMs,
+         " ms", median(firsts) <= budgets.firstFrameMs,
+         `; all ${firsts.map((v) => v.toFixed(0)).join(", ")} ms; art painted and game ready at ` +
+           `${median(readies).toFixed(0)} ms`);
+
+  // The forty birds' entry flight, and the frame rate around it.
+  const context = await phoneContext(browser);
+  // A store from before the checksum, in its full shape: the game reads it.
+  await context.addInitScript((level) => {
+    if (!window.localStorage.getItem("perch.prefs"))
+      window.localStorage.setItem("perch.prefs",
+        JSON.stringify({ floats: {}, ints: { level }, strings: {} }));
+  }, TWELVE_BRANCH_LEVEL);
+  const page = await context.newPage();
+  await page.goto(site.url + "index.html?test");
+  await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
+  await waitState(page, (s) => s.level === TWELVE_BRANCH_LEVEL, "level 136");
+  await page.evaluate(() => window.perch.frameTimes());  // forget the start-up
+  await page.waitForTimeout(8000);  // no calls into the page: its frames run undisturbed
+  const t = await page.evaluate(() => window.perch.frameTimes());
+  const birds = (await state(page)).stacks.reduce((n, b) => n + b.birds.length, 0);
+  const most = Math.max(...t.flying);
+  const busy = t.callbackMs.filter((_, i) => t.flying[i] === most);
+  const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
+  report(`frame callback while ${most} of ${birds} birds fly (mean of ${busy.length} frames)`,
+         mean(busy).toFixed(3), budgets.callbackMs, " ms", mean(busy) < budgets.callbackMs,
+         `; over all ${t.callbackMs.length} frames ${mean(t.callbackMs).toFixed(3)} ms, ` +
+           `slowest ${Math.max(...t.callbackMs).toFixed(2)} ms`);
+  const intervals = t.intervalMs.slice(1);
+  const fps = 1000 / mean(intervals);
+  const long = intervals.filter((ms) => ms > 1.5 * (1000 / 60)).length;
+  report(`frame rate over ${(intervals.reduce((a, b) => a + b, 0) / 1000).toFixed(1)} s`,
+         fps.toFixed(1), budgets.fps, " fps",
+         Math.abs(fps - budgets.fps) <= budgets.fps * 0.05 && long <= intervals.length / 100,
+         `; ${long} of ${intervals.length} frames longer than 25 ms, longest ` +
+           `${Math.max(...intervals).toFixed(1)} ms`);
+  await context.close();
+} finally {
+  await browser.close();
+  await site.close();
+}
+// Software WebGL shares the processors: the figures above depend on what else runs.
+console.log(`     load average ${loadavg().map((v) => v.toFixed(1)).join(" ")} on this machine`);
+process.exit(over ? 1 : 0);
