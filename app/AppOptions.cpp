@@ -44,6 +44,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             o.developer = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--tools") {
+            o.tools = true;
         } else if (a == "--audio") {
             o.audio = true;
         } else if (a == "--remote-config") {

@@ -43,6 +43,7 @@ struct AppOptions {
     bool control = false;          // headless: speak the control protocol on stdin/stdout
     bool developer = false;        // the settings card shows the developer's level jump
     bool bot = false;              // headless: play levels with the solver
+    bool tools = false;            // the level designers' tool scene instead of the game
     int botFrom = 0, botTo = 299;  // level indices the bot plays
     int monkey = 0;                // headless: play this many randomized sequences (Monkey.h),
                                    // seeds from --seed on

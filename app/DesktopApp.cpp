@@ -12,6 +12,7 @@
 #include "app/GameLoop.h"
 #include "app/LevelBot.h"
 #include "app/SoundDevice.h"
+#include "app/ToolSceneSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/platform/glfw/GlfwWindow.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/posix/StopSignals.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "game/art/BirdArt.h"
 #include "game/art/GameArt.h"
 #include "game/scenes/GameScene.h"
@@ -112,6 +114,10 @@ int RunDesktop(const AppOptions& options) {
     lo.touchMode = false;  // a mouse stays where it was released
     lo.width = screenshot ? shotW : window.framebufferWidth();
     lo.height = screenshot ? shotH : window.framebufferHeight();
+    if (options.tools) {
+        const game::ToolSceneOptions tools = ToolSceneOptionsFor(options);
+        lo.loadScene = [tools](engine::Engine& e) { game::LoadToolScene(e, tools); };
+    }
     GameLoop loop(std::move(lo));
     if (!loop.StartAll(error)) {
         std::fprintf(stderr, "perch: the renderer cannot start: %s\n", error.c_str());
@@ -189,6 +195,11 @@ int RunDesktop(const AppOptions& options) {
             continue;
         }
         const double now = window.time();
+        for (const engine::KeySample& k : window.TakeKeys()) {
+            if (k.kind == engine::KeySample::Kind::Text) engine.eventSystem().TypeText(k.text);
+            if (k.kind == engine::KeySample::Kind::Backspace) engine.eventSystem().Backspace();
+            if (k.kind == engine::KeySample::Kind::Enter) engine.eventSystem().Enter();
+        }
         loop.Frame(window.TakePointer(), w, h, now - last);
         last = now;
         window.SwapBuffers();

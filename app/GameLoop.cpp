@@ -45,7 +45,11 @@ GameLoop::Start GameLoop::StartStep(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(options_.services);
     engine_->eventSystem().touchMode = options_.touchMode;
     engine_->SetScreenSize(options_.width, options_.height);
-    game::LoadGameScene(*engine_, options_.scene);
+    if (options_.loadScene) {
+        options_.loadScene(*engine_);
+    } else {
+        game::LoadGameScene(*engine_, options_.scene);
+    }
     drawer_ = std::make_unique<engine::SceneDrawer>(art_->atlas, &art_->font);
     ++step_;
     return Start::Done;

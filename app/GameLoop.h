@@ -7,6 +7,7 @@
 // Needs a current GL context; the window backend provides it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,6 +24,8 @@
 struct GameLoopOptions {
     engine::Services services;
     game::GameSceneOptions scene;
+    // Loads another scene in place of the game's (the level tools); empty: the game.
+    std::function<void(engine::Engine&)> loadScene;
     bool gles = true;                 // the context speaks GLSL ES (ES 2.0, WebGL)
     bool touchMode = false;           // a finger, which leaves the screen: no hover after a release
     int width = 1080, height = 1920;  // the screen until the first frame says otherwise

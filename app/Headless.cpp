@@ -10,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/LevelBot.h"
 #include "app/Monkey.h"
+#include "app/ToolSceneSetup.h"
 #include "app/control/ControlSession.h"
 #include "engine/platform/posix/StopSignals.h"
 
@@ -104,6 +105,7 @@ int RunMonkey(const AppOptions& options) {
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
+    if (options.tools) return RunToolsHeadless(options);
     if (options.control) return RunControl(options);
     if (options.bot) return RunBot(options);
     if (options.monkey > 0) return RunMonkey(options);

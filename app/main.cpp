@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "perch: %s\n", error.c_str());
         std::fprintf(
             stderr,
-            "usage: perch [--headless [--control | --bot [--from I] [--to J] | --monkey N]] "
+            "usage: perch [--tools] [--headless [--control | --bot [--from I] [--to J] | --monkey "
+            "N]] "
             "[--data-dir DIR] [--levels DIR] [--seed N] [--level N] [--developer] [--size WxH] "
             "[--remote-config FILE] [--audio] [--ad-fill PERCENT] "
             "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--press FRAME:BUTTON]... "

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "game/tools/LevelDesigner.h"
+#include "game/tools/LevelFolder.h"
 
 namespace {
 
@@ -27,14 +28,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out.write(text.data(), static_cast<std::streamsize>(text.size()))) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    return !error;
+    std::string error;
+    return game::LevelFolder::WriteFileAtomically(path, text, error);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 namespace {
@@ -83,7 +84,31 @@ void EventSystem::PointerDown(Vec3 world) {
     if (!target) target = HandlerObject<IPointerClickHandler>(over);
     press_ = target;
     down_ = true;
+    InputField* field = nullptr;
+    for (GameObject* o = over; o && !field; o = o->parent()) field = o->GetComponent<InputField>();
+    if (field != focus_.get()) {
+        if (InputField* old = focus_.get()) old->focused(false);
+        focus_ = field;
+        if (field) field->focused(true);
+    }
     Send<IPointerDownHandler>(target, [&](auto& h) { h.OnPointerDown(e); });
+}
+
+InputField* EventSystem::focusedField() const {
+    InputField* field = focus_.get();
+    return field && field->isActiveAndEnabled() ? field : nullptr;
+}
+
+void EventSystem::TypeText(std::string_view utf8) {
+    if (InputField* field = focusedField()) field->TypeText(utf8);
+}
+
+void EventSystem::Backspace() {
+    if (InputField* field = focusedField()) field->Backspace();
+}
+
+void EventSystem::Enter() {
+    if (InputField* field = focusedField()) field->Enter();
 }
 
 void EventSystem::PointerMove(Vec3 world) {

@@ -4,6 +4,7 @@
 // the object hit up through its parents. One pointer at a time.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,6 +16,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class Graphic;
+class InputField;
 
 class EventSystem {
 public:
@@ -39,12 +41,20 @@ public:
     GameObject* hovered() const;
     GameObject* pressed() const;
 
+    // The keyboard: a press on an input field gives it the keys, a press
+    // anywhere else takes them away (and ends its edit).
+    InputField* focusedField() const;
+    void TypeText(std::string_view utf8);
+    void Backspace();
+    void Enter();
+
 private:
     void UpdateHover(GameObject* over, const PointerEventData& e);
 
     Engine& engine_;
     std::vector<Ref<GameObject>> hoverChain_;  // the object hovered and its parents
     Ref<GameObject> press_;
+    Ref<InputField> focus_;
     bool down_ = false;
 };
 

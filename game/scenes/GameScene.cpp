@@ -31,6 +31,7 @@
 #include "game/modes/Tutorial.h"
 #include "game/scenes/BirdSkeleton.h"
 #include "game/scenes/BirdTemplate.h"
+#include "game/scenes/SceneBuilder.h"
 #include "game/scenes/SpriteNames.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsController.h"
@@ -70,12 +71,6 @@ using engine::Vec3;
 
 namespace {
 
-// Layout of the design screen, in UI units from the canvas centre (y up).
-constexpr Vec2 kScreen = engine::DesignScreen::kSize;
-// What a screen may show around the design screen: tall phones see more above
-// and below, wide tablets more at the sides. Backdrops (the background, the
-// dimmers, the input block, the loading screen) cover all of it.
-constexpr Vec2 kBackdrop{1440, 2560};
 constexpr int kBranches = 12;
 constexpr Vec2 kBoardSize{1080, 1280};  // y 420 to 1700 from the bottom
 constexpr float kBoardY = 100;
@@ -116,7 +111,6 @@ constexpr std::array<int, 6> kPricesStack = {200, 200, 400, 700, 1100, 1600};
 constexpr Vec2 kShopCard{1000, 1500};
 constexpr float kShopCardY = -60;
 constexpr Vec2 kShopCell{440, 360};
-constexpr Color kInk{0.25f, 0.2f, 0.15f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDimColor{0, 0, 0, 0.45f};
 // The tip of the hand sprite's pointing finger, as a share of its rectangle.
@@ -125,63 +119,6 @@ constexpr Vec2 kHandFingertip{0.18f, 0.73f};
 constexpr float kHandOnButtonAngle = -20;
 // How far a streak of the fog's wind travels across its branch.
 constexpr float kWindTravel = 620;
-
-struct Builder {
-    engine::Engine& engine;
-
-    GameObject* Node(const std::string& name, Transform* parent, Vec2 size = {100, 100},
-                     Vec3 at = {}) {
-        GameObject* go = engine.CreateObject(name, parent);
-        go->transform()->sizeDelta(size);
-        go->transform()->localPosition(at);
-        return go;
-    }
-    Image* AddImage(GameObject* go, std::string_view sprite, bool raycast = false) {
-        auto* img = go->AddComponent<Image>();
-        img->sprite(std::string(sprite));
-        img->raycastTarget(raycast);
-        if (sprites::IsSliced(sprite)) img->type(Image::Type::Sliced);
-        return img;
-    }
-    Image* ImageNode(const std::string& name, Transform* parent, std::string_view sprite, Vec2 size,
-                     Vec3 at = {}, bool raycast = false) {
-        return AddImage(Node(name, parent, size, at), sprite, raycast);
-    }
-    Text* Label(const std::string& name, Transform* parent, std::string text, Vec2 size, Vec3 at,
-                float fontSize, Color color = kInk, bool bold = false) {
-        auto* t = Node(name, parent, size, at)->AddComponent<Text>();
-        t->text(std::move(text));
-        t->fontSize(fontSize);
-        t->color(color);
-        t->bold(bold);
-        return t;
-    }
-    GameObject* FullScreen(const std::string& name, Transform* parent) {
-        GameObject* go = Node(name, parent, kScreen);
-        go->transform()->StretchToParent();
-        return go;
-    }
-    // Centred on the design screen and larger than any screen shows of it.
-    GameObject* Backdrop(const std::string& name, Transform* parent) {
-        return Node(name, parent, kBackdrop);
-    }
-    // A pressable image with a click action set in the scene.
-    template <class F>
-    Button* ButtonNode(const std::string& name, Transform* parent, std::string_view sprite,
-                       Vec2 size, Vec3 at, F action) {
-        GameObject* go = Node(name, parent, size, at);
-        AddImage(go, sprite, true);
-        auto* b = go->AddComponent<Button>();
-        // Every button of the screens clicks and buzzes before it acts.
-        engine::Engine* e = &engine;
-        b->onClick().AddPersistentListener([e] {
-            SoundController::Instance()->OnClickButton();
-            if (Vibrate* v = e->FindObjectOfType<Vibrate>()) v->OnVibration();
-        });
-        b->onClick().AddPersistentListener(std::move(action));
-        return b;
-    }
-};
 
 struct PowerUp {
     Button* button = nullptr;
@@ -1067,7 +1004,11 @@ std::string StackPath(int index) {
 // The parts in draw order: each is drawn over the ones before it.
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     engine::Engine& engine = scene.engine();
-    Builder b{engine};
+    // Every button of the screens clicks and buzzes before it acts.
+    Builder b{engine, [e = &engine] {
+                  SoundController::Instance()->OnClickButton();
+                  if (Vibrate* v = e->FindObjectOfType<Vibrate>()) v->OnVibration();
+              }};
     if (options.startLevel && engine.services().prefs)
         engine.services().prefs->SetInt(GameManager::kKeyLevel, *options.startLevel);
 

@@ -450,6 +450,23 @@ TEST_P(ScreenshotTest, FirstLevelShowsItsBoardBirdsAndLabels) {
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
+// The level designers' tool scene: every field, switch, button and the log
+// panel with the design sheet's cells, drawn and readable.
+TEST_P(ScreenshotTest, ToolSceneShowsItsFieldsButtonsAndTheSheet) {
+    const Shot s = Take("tools", {"--tools", "--frames", "3"});
+    if (HasFailure()) return;
+    std::vector<std::string> problems;
+    // Every label inked on what is behind it (a card of few colours: no blank check).
+    CheckLabels(s, problems);
+    std::set<std::string> texts;
+    for (const json& l : s.report["labels"]) texts.insert(l["text"].get<std::string>());
+    for (const char* wanted :
+         {"LEVEL TOOLS", "GENERATE", "PRESET", "CERTIFY: OFF", "1-20, 25", "Value:0 175"}) {
+        if (!texts.count(wanted)) problems.push_back(std::string("no label \"") + wanted + "\"");
+    }
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
 TEST_P(ScreenshotTest, TwelveBranchesWithARunSelected) {
     const Shot settled = Take("twelve", Frames(kTwelveBranches, kSettledFrame));
     if (HasFailure()) return;

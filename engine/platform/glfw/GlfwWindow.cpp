@@ -54,6 +54,8 @@ bool GlfwWindow::Open(const WindowOptions& options, std::string& error) {
     glfwSetWindowUserPointer(window_, this);
     glfwSetMouseButtonCallback(window_, OnButton);
     glfwSetCursorPosCallback(window_, OnCursor);
+    glfwSetCharCallback(window_, OnChar);
+    glfwSetKeyCallback(window_, OnKey);
     return true;
 }
 
@@ -117,6 +119,41 @@ void GlfwWindow::OnButton(GLFWwindow* w, int button, int action, int) {
 void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
     auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
     self->pointer_.push_back(self->Sample(PointerSample::Kind::Move, x, y));
+}
+
+void GlfwWindow::OnChar(GLFWwindow* w, unsigned cp) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+    std::string utf8;
+    if (cp < 0x80) {
+        utf8 += char(cp);
+    } else if (cp < 0x800) {
+        utf8 += char(0xC0 | (cp >> 6));
+        utf8 += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        utf8 += char(0xE0 | (cp >> 12));
+        utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+        utf8 += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x110000) {
+        utf8 += char(0xF0 | (cp >> 18));
+        utf8 += char(0x80 | ((cp >> 12) & 0x3F));
+        utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+        utf8 += char(0x80 | (cp & 0x3F));
+    }
+    if (!utf8.empty()) self->keys_.push_back({KeySample::Kind::Text, std::move(utf8)});
+}
+
+void GlfwWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
+    if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+    if (key == GLFW_KEY_BACKSPACE) self->keys_.push_back({KeySample::Kind::Backspace, {}});
+    if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER)
+        self->keys_.push_back({KeySample::Kind::Enter, {}});
+}
+
+std::vector<KeySample> GlfwWindow::TakeKeys() {
+    std::vector<KeySample> out;
+    out.swap(keys_);
+    return out;
 }
 
 }  // namespace engine

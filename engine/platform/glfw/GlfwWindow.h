@@ -19,6 +19,13 @@ struct WindowOptions {
     bool visible = true;
 };
 
+// A key for a text field: typed text (UTF-8), or a backspace or enter.
+struct KeySample {
+    enum class Kind { Text, Backspace, Enter };
+    Kind kind = Kind::Text;
+    std::string text;
+};
+
 class GlfwWindow {
 public:
     GlfwWindow() = default;
@@ -38,16 +45,20 @@ public:
     int framebufferHeight() const;
     double time() const;
     std::vector<PointerSample> TakePointer();
+    std::vector<KeySample> TakeKeys();
 
 private:
     static void OnButton(GLFWwindow* w, int button, int action, int mods);
     static void OnCursor(GLFWwindow* w, double x, double y);
+    static void OnChar(GLFWwindow* w, unsigned codepoint);
+    static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     PointerSample Sample(PointerSample::Kind kind, double x, double y) const;
 
     GLFWwindow* window_ = nullptr;
     bool gles_ = true;
     bool down_ = false;
     std::vector<PointerSample> pointer_;
+    std::vector<KeySample> keys_;
 };
 
 }  // namespace engine

@@ -302,10 +302,13 @@ bool JsonFilePreferenceStore::Flush() {
     std::unique_lock lock(mutex_);
     if (version_ == written_) return true;
     const std::uint64_t target = version_;
-    const std::uint64_t failures = failures_;
+    // A save already under way when the flush is asked for may fail on its
+    // own (a retry meeting the last of a disk's trouble); only a save begun
+    // after this call answers it.
+    const std::uint64_t begunBefore = attempts_;
     ++flushWaiters_;
     wake_.notify_all();
-    done_.wait(lock, [&] { return written_ >= target || failures_ > failures; });
+    done_.wait(lock, [&] { return written_ >= target || lastFailedAttempt_ > begunBefore; });
     --flushWaiters_;
     return written_ >= target;
 }
@@ -342,6 +345,7 @@ void JsonFilePreferenceStore::WriterLoop() {
         saveNow_ = false;
         const bool lastTry = stopping_;
         const std::uint64_t version = version_;
+        const std::uint64_t attempt = ++attempts_;
         const std::string text = PreferencesToJson(values_.Entries());
         lock.unlock();
 
@@ -365,6 +369,7 @@ void JsonFilePreferenceStore::WriterLoop() {
             }
             lastError_ = error;
             ++failures_;
+            lastFailedAttempt_ = attempt;
             retryAt_ = std::chrono::steady_clock::now() + backoff_;
             backoff_ = std::min(backoff_ * 2, maxRetryDelay_);
         }

@@ -137,6 +137,10 @@ private:
     std::uint64_t version_ = 0;   // bumped by every change
     std::uint64_t written_ = 0;   // the version last written
     std::uint64_t failures_ = 0;  // failed saves so far
+    // Saves begun so far, and the number of the latest one that failed: a
+    // flush judges only the saves that began after it was asked for.
+    std::uint64_t attempts_ = 0;
+    std::uint64_t lastFailedAttempt_ = 0;
     std::chrono::steady_clock::time_point dirtySince_{};
     std::chrono::steady_clock::time_point retryAt_{};
     std::chrono::milliseconds backoff_;

@@ -33,6 +33,14 @@ JsonFileStoreOptions Options(IFileLayer& files, ILog* log) {
                                 .maxRetryDelay = std::chrono::milliseconds(80)};
 }
 
+// A store that saves only when flushed: a test that counts the file calls of
+// one save, or cuts the power inside it, must not race the writer's own save
+// of a change made a moment before.
+JsonFileStoreOptions FlushOnly(JsonFileStoreOptions options) {
+    options.writeDelay = std::chrono::hours(1);
+    return options;
+}
+
 int StoredLevel(MemoryFileLayer& disk) {
     MemoryLog log;
     JsonFilePreferenceStore store(Options(disk, &log));
@@ -57,7 +65,7 @@ TEST_P(FailingCallTest, EachFailureLeavesTheOldOrNewStoreAndTheChangeIsSavedLate
     {
         MemoryFileLayer disk;
         FaultyFileLayer faulty(disk);
-        JsonFilePreferenceStore store(Options(faulty, nullptr));
+        JsonFilePreferenceStore store(FlushOnly(Options(faulty, nullptr)));
         store.SetInt("level", 1);
         ASSERT_TRUE(store.Flush());
         const int before = faulty.calls(op);
@@ -72,7 +80,7 @@ TEST_P(FailingCallTest, EachFailureLeavesTheOldOrNewStoreAndTheChangeIsSavedLate
         MemoryFileLayer disk;
         FaultyFileLayer faulty(disk);
         MemoryLog log;
-        JsonFilePreferenceStore store(Options(faulty, &log));
+        JsonFilePreferenceStore store(FlushOnly(Options(faulty, &log)));
         store.SetInt("level", 1);
         ASSERT_TRUE(store.Flush());
         store.SetInt("level", 2);
@@ -210,7 +218,7 @@ TEST(PreferenceFaultTest, APowerCutAnywhereInASaveLeavesTheOldOrTheNewStore) {
         FaultyFileLayer faulty(disk);
         MemoryLog log;
         {
-            JsonFileStoreOptions options = Options(faulty, &log);
+            JsonFileStoreOptions options = FlushOnly(Options(faulty, &log));
             options.readAttempts = 1;  // the disk is dead after the cut, no use waiting
             JsonFilePreferenceStore store(options);
             ASSERT_TRUE(log.Lines().empty()) << "round " << round << ": " << log.Lines()[0].text;
