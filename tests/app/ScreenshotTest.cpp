@@ -813,6 +813,21 @@ TEST_P(ScreenshotTest, RatingPopupAfterTheThirdLevelWithFourStarsLit) {
     std::vector<std::string> problems;
     CheckNotBlank(s.png, problems);
     CheckLabels(s, problems);
+
+    // Four stars and RATE: the store's review card opens over the game.
+    Press(args, {{end + 5, "btnRate"}});
+    all = Frames(kLevel, end + 90);
+    all.insert(all.end(), args.begin(), args.end());
+    const Shot card = Take("review_card", all);
+    if (HasFailure()) return;
+    std::set<std::string> shown;
+    for (const json& l : card.report["labels"]) {
+        if (!l["path"].get<std::string>().starts_with("ReviewCard/")) continue;
+        EXPECT_TRUE(l["coveredBy"].is_null()) << l["path"] << " is covered";
+        shown.insert(l["text"].get<std::string>());
+    }
+    EXPECT_TRUE(shown.count("Not now") && shown.count("Submit")) << "the review card's buttons";
+    CheckLabels(card, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
