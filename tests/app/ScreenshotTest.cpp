@@ -645,6 +645,28 @@ TEST_P(ScreenshotTest, TheDoubleRewardButtonPlaysAVideoThatPaysAndCloses) {
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
+// With the remote switch for skips on, the skip button plays a video first:
+// its countdown over the whole screen, the board under it.
+TEST_P(ScreenshotTest, TheSkipButtonPlaysAVideoWhenTheRemoteSwitchAsksForOne) {
+    const fs::path remote =
+        fs::path(PERCH_TEST_TMP) / ("skip_remote_" + SizeName(GetParam()) + ".json");
+    std::ofstream(remote) << "{\"ads_skip\": true}";
+    constexpr int kLevel = 3, kPress = 420;
+    std::vector<std::string> args = Frames(kLevel, kPress + 120);
+    args.insert(args.end(), {"--remote-config", remote.string()});
+    Press(args, {{kPress, "btnSkip"}});
+    const Shot s = Take("skip_video", args);
+    if (HasFailure()) return;
+    const json* countdown = LabelAt(s, "AdVideo/Countdown");
+    ASSERT_TRUE(countdown) << "the skip asks for a video and it plays";
+    EXPECT_TRUE((*countdown)["text"].get<std::string>().starts_with("Reward in"))
+        << (*countdown)["text"];
+    EXPECT_EQ(s.report["level"], kLevel) << "the level is skipped only once the video pays";
+    std::vector<std::string> problems;
+    CheckLabels(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
 // The second level's extra-branch step: after the guided move 1 to 2 the screen is dimmed and
 // only the extra-branch button, with the hand on it, stands above the overlay.
 TEST_P(ScreenshotTest, SecondLevelExtraBranchStepLiftsOnlyItsButton) {
