@@ -54,12 +54,7 @@ void SimulatedAdSdk::Detach() {
     engine_ = nullptr;
     network_ = nullptr;
     // The overlay went with the engine's scenes; a video that was showing is over.
-    overlay_.reset();
-    countdown_.reset();
-    progress_.reset();
-    art_.reset();
-    skip_.reset();
-    close_.reset();
+    ForgetOverlay();
     video_ = AdVideoState::None;
     events_.clear();
 }
@@ -311,6 +306,10 @@ void SimulatedAdSdk::DestroyVideo() {
         o->SetActive(false);  // gone from the screen now, freed at the frame's end
         engine_->Destroy(o);
     }
+    ForgetOverlay();
+}
+
+void SimulatedAdSdk::ForgetOverlay() {
     overlay_.reset();
     countdown_.reset();
     progress_.reset();

@@ -127,6 +127,8 @@ private:
     void UpdateVideo();
     void EndVideo(bool reward);
     void DestroyVideo();
+    // Drops the handles of the video's objects (they are gone or going).
+    void ForgetOverlay();
 
     SimulatedAdOptions options_;
     SeededRandom random_;
