@@ -12,6 +12,7 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "game/GameFixture.h"
 #include "game/anim/SkeletonAnimator.h"
+#include "game/core/BirdTestBoard.h"
 
 namespace {
 
@@ -20,14 +21,9 @@ using perch_test::GameFixture;
 using perch_test::GameFixtureOptions;
 using perch_test::LevelJson;
 
-constexpr int kLevel = 6;
-// Six branches: 0 and 2 in the left column, 1 and 3 in the right, 4 (left) and 5 (right) empty.
-const std::string kLevelText = LevelJson(6, {1, 1, 1, 0, 2, 2, 2, 3, 3, 3, 3, 0, 1, 2, 0, 0});
-
-std::string Playing(const game::Bird& b) {
-    const engine::TrackEntry* e = b.anim->thisSkeletonControl()->animationState()->GetCurrent(0);
-    return e ? e->animationName() : "";
-}
+constexpr int kLevel = perch_test::kBirdTestLevel;
+const std::string& kLevelText = perch_test::kBirdTestLevelText;
+using perch_test::Playing;
 
 std::string Skin(const game::Bird& b) {
     const engine::Skin* s = b.anim->thisSkeletonControl()->skeleton()->skin();
