@@ -837,13 +837,15 @@ constexpr int kPlainLevel = 3;
 
 TEST_P(ScreenshotTest, SettingsPanelShowsItsSwitchesAndTheStorePage) {
     std::vector<std::string> args = Frames(kPlainLevel, kSettledFrame + 30);
-    Press(args, {{kSettledFrame, "btnSettings"}, {kSettledFrame + 2, "btnSound"}});
+    Press(args, {{kSettledFrame, "btnSettings"},
+                 {kSettledFrame + 2, "btnSound"},
+                 {kSettledFrame + 4, "btnVibrate"}});
     const Shot s = Take("settings", args);
     if (HasFailure()) return;
     EXPECT_TRUE(s.report["panels"]["settings"].get<bool>());
-    for (const char* b : {"btnMusic", "btnSound", "btnInfo", "btnCloseSetting"})
+    for (const char* b : {"btnMusic", "btnSound", "btnVibrate", "btnInfo", "btnCloseSetting"})
         EXPECT_TRUE(s.report["buttons"].contains(b)) << b << " is drawn";
-    EXPECT_GE(LabelsUnder(s, "Canvas/SettingPanel"), 5) << "title, three captions, close";
+    EXPECT_GE(LabelsUnder(s, "Canvas/SettingPanel"), 6) << "title, four captions, close";
     std::vector<std::string> problems;
     CheckNotBlank(s.png, problems);
     CheckLabels(s, problems);
