@@ -155,8 +155,7 @@ describe("the page on a phone", () => {
                           `the birds to fly to branch ${to.to}`);
     }
     assert.ok(tutorialSeen, "level 1 is played through its tutorial");
-    // After the first taps the sound runs (a phone's browser holds it until a
-    // tap ends; headless Chromium lets it run from the start).
+    // The sound the first touch started runs on through the play.
     const audio = await pageEval(page, () => window.perchPage.audioStates());
     assert.ok(audio.length > 0 && audio.every((a) => a === "running"), `audio: ${audio}`);
     s = await waitState(page, (t) => t.panels.win, "the win panel");
