@@ -84,7 +84,8 @@ GameHostSetup SetupOf(const AppOptions& options) {
 
 GameHost::GameHost(const AppOptions& options) : GameHost(SetupOf(options)) {}
 
-GameHost::GameHost(GameHostSetup setup) : setup_(std::move(setup)), headless_(setup_.seed) {
+GameHost::GameHost(GameHostSetup setup)
+    : setup_(std::move(setup)), headless_(setup_.seed, setup_.dataDir) {
     engine::Services table = headless_.services();
     if (!setup_.dataDir.empty()) {
         filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(

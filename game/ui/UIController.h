@@ -1,5 +1,5 @@
 // The screens around the board: the main panel with the level label, the
-// settings panel with the music and sound switches, the win panel, the rating
+// settings panel with the music, sound and vibration switches, the win panel, the rating
 // popup, the no-internet notice and the input block, a full-screen image that
 // swallows every tap while it is shown. It holds no game rules: the level,
 // the reward and the balance are the game manager's, the switches' sound is
@@ -26,6 +26,7 @@ class Transform;
 namespace game {
 
 class AnimCountTxt;
+class Vibrate;
 
 class UIController final : public Singleton<UIController> {
 public:
@@ -52,6 +53,9 @@ public:
     void CloseSetting();
     void OnClickMusic();
     void OnClickSound();
+    // The vibration switch: `Vibrate::OnandOff`, then its look shows `Vibrate::IsVibrate`
+    // (not stored: every start begins with vibration on).
+    void OnClickVibrate();
     // The store's page of the game, through the platform's links.
     void OnClickInfo();
     // --- win ---
@@ -99,6 +103,8 @@ public:
     int reviewRequests() const { return reviewRequests_; }
 
     engine::Ref<engine::GameObject> musicOb, musicOffOb, soundOb, soundOffOb;
+    engine::Ref<engine::GameObject> vibrateOb, vibrateOffOb;
+    engine::Ref<Vibrate> vibrate;
     engine::Ref<engine::GameObject> settingPanelOb, winPanelOb, mainPanel, boxCoin;
     engine::Ref<engine::Text> level, txtWin;
     std::array<engine::Ref<engine::Image>, kStars> starImgs;

@@ -169,7 +169,7 @@ describe("the page on a phone", () => {
     await shot(page, "07-settings.png");
     const card = "Canvas/SettingPanel";
     const switches = [];
-    for (const name of ["music", "sound", "vibrat"]) {
+    for (const name of ["music", "sound"]) {
       const path = await findObject(page, card, new RegExp(name, "i"));
       if (path) switches.push(path);
     }
@@ -183,7 +183,7 @@ describe("the page on a phone", () => {
       await page.waitForTimeout(300);
       assert.deepEqual((await storedPrefs(page)).ints, before.ints, `${path} switches back`);
     }
-    if (switches.length === 0) test.diagnostic?.("the settings card has no switches yet");
+    assert.equal(switches.length, 2, "the music and sound switches are on the card");
     const close = await findObject(page, card, /close/i);
     await tapObject(page, close);
     await waitState(page, (t) => !t.panels.settings, "the card to close");
