@@ -207,7 +207,7 @@ void GameManager::InitLevel(int level) {
     if (boxRight) boxRight->spacing(spacing);
 
     ClearTemp();
-    history.clear();
+    ForgetMoves();
     fog.UpdateRemoveFog();
     UpdateAddStack();
     UpdateUndo();
@@ -298,6 +298,7 @@ bool GameManager::CheckWin() {
         if (!s->lstCurBird.empty()) return false;
     _finish = true;
     UI().BlockInput(true);
+    ForgetMoves();
     Ref<GameManager> self(this);
     TweenControl::GetInstance()->DelayCall(transform(), kWinDelay, [self] {
         if (GameManager* gm = self.get()) gm->WinStep();
@@ -398,6 +399,10 @@ void GameManager::RewardUndo() {
     usedUndo = true;
     numUndo(kFirstUndoStock);
     UpdateUndo();
+}
+
+void GameManager::ForgetMoves() {
+    std::vector<MoveState>().swap(history);
 }
 
 void GameManager::Undo() {

@@ -241,7 +241,9 @@ void UIController::ShowObjTransfer() {
 }
 
 void UIController::CoinFly(engine::Vec2 posbegin, int stratValue, int endValue) {
+    if (coinFlights_.size() == kKeptCoinFlights) coinFlights_.erase(coinFlights_.begin());
     coinFlights_.push_back({posbegin, stratValue, endValue});
+    ++coinFlightCount_;
     engine::Ref<UIController> self(this);
     TweenControl::GetInstance()->DelayCall(
         transform(), kCoinFlyDelay, [self, posbegin, stratValue, endValue] {

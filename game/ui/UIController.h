@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,13 @@ public:
     };
     // kCoinFlyDelay later (a delayed call under this node, so killing its
     // tweens cancels it), coins fly from `posbegin` (world) to the balance
-    // label, which then counts from stratValue up to endValue. Every request
-    // is recorded.
+    // label, which then counts from stratValue up to endValue. The latest
+    // kKeptCoinFlights requests are kept (oldest first), and all are counted:
+    // a game paid out level after level keeps a record of the same size.
     void CoinFly(engine::Vec2 posbegin, int stratValue, int endValue);
+    static constexpr std::size_t kKeptCoinFlights = 8;
     const std::vector<CoinFlight>& coinFlights() const { return coinFlights_; }
+    long long coinFlightCount() const { return coinFlightCount_; }
 
     AnimCountTxt* animTxtCoin() const;
     // The stored switches: true exactly when "music" / "sound" hold 1 (absent reads 1).
@@ -120,7 +124,12 @@ private:
     void isSound(bool value);
     void ShowSwitches();
 
-    std::vector<CoinFlight> coinFlights_;
+    std::vector<CoinFlight> coinFlights_ = [] {
+        std::vector<CoinFlight> kept;
+        kept.reserve(kKeptCoinFlights);
+        return kept;
+    }();
+    long long coinFlightCount_ = 0;
     int reviewRequests_ = 0;
 };
 
