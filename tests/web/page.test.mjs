@@ -328,14 +328,19 @@ describe("the page on a phone", () => {
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
     });
     assert.ok(cached.includes("/perch.wasm") && cached.includes("/perch.data"), cached.join(" "));
+    assert.ok(!cached.includes(REMOTE), "the remote values are never kept");
     await site.close();
     site = null;
+    const mark = log.length;
     await page.reload();
     await waitGame(page);
     const s = await waitState(page, (t) => !t.panels.loading, "the loading bar, offline");
     assert.equal(s.level, levelNow);
     assert.equal(s.coins, coinsAfterWin);
     await shot(page, "11-offline.png");
+    // The remote values cannot be fetched: named and ignored, as a broken file is.
+    assert.match(await waitLog(page, log, /remote config: /, mark),
+                 /^\[error\] remote config: remote-config.json: cannot be fetched \(.+\); the file is ignored$/);
     assert.deepEqual(errors, [], "no script errors on the page");
   });
 });
