@@ -325,7 +325,8 @@ json GameHost::State() {
         auto on = [](const engine::Ref<engine::GameObject>& look) {
             return look && look->activeSelf();
         };
-        s["switches"] = {{"music", on(ui->musicOb)}, {"sound", on(ui->soundOb)}};
+        s["switches"] = {
+            {"music", on(ui->musicOb)}, {"sound", on(ui->soundOb)}, {"vibrate", on(ui->vibrateOb)}};
         int lit = 0;
         for (const auto& star : ui->starImgs) lit += star && star->color().a > 0.5f;
         s["rating"] = {{"stars", lit}, {"gotoStore", ui->gotoStore}};

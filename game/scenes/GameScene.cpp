@@ -93,12 +93,13 @@ constexpr float kBottomBarY = -750;  // y 80 to 340
 constexpr float kRoundButton = 170;
 constexpr float kRoundButtonSpacing = 20;
 // The top bar, x from the middle: settings at -450 (120 wide), the label
-// between -240 and 240, the shop, the coin and its balance up to the edge.
+// between -220 and 220, the shop, the coin and its balance, which stops short
+// of the screen's edge so that a bold last digit is never cut.
 constexpr float kLevelLabelWidth = 440;
-constexpr float kShopX = 305;  // 110 wide
-constexpr float kCoinX = 402;
-constexpr float kCoinTextWidth = 96;
-constexpr float kCoinTextX = 492;  // from 444 to 540
+constexpr float kShopX = 285;  // 110 wide
+constexpr float kCoinX = 384;
+constexpr float kCoinTextWidth = 100;
+constexpr float kCoinTextX = 474;  // from 424 to 524
 // The settings card and its row of round buttons (three switches and the
 // store page), from the card's middle.
 constexpr Vec2 kSettingCard{960, 760};
@@ -859,9 +860,9 @@ void BuildCoinBox(Parts& p) {
     UIController* ui = p.ui;
     GameObject* boxCoin = b.Node("BoxCoin", p.canvas, {300, 100}, {0, kTopBarY, 0});
     p.boxCoin = boxCoin->transform();
-    // The box covers the bar's coin and balance and reaches to the screen's
-    // edge, with room for a balance of five digits.
-    constexpr float kBoxWidth = 220, kBoxCoinX = kScreen.x / 2 - kBoxWidth + 44;
+    // The box covers the bar's coin and balance, beside the shop button, and
+    // reaches to the screen's edge, with room for a balance of five digits.
+    constexpr float kBoxWidth = 200, kBoxCoinX = kScreen.x / 2 - kBoxWidth + 44;
     b.ImageNode("Box", boxCoin->transform(), sprites::kCoinBox, {kBoxWidth, 96},
                 {kScreen.x / 2 - kBoxWidth / 2, 0, 0});
     b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {68, 68}, {kBoxCoinX, 0, 0});
