@@ -84,7 +84,8 @@ GameHostSetup SetupOf(const AppOptions& options) {
 
 GameHost::GameHost(const AppOptions& options) : GameHost(SetupOf(options)) {}
 
-GameHost::GameHost(GameHostSetup setup) : setup_(std::move(setup)), headless_(setup_.seed) {
+GameHost::GameHost(GameHostSetup setup)
+    : setup_(std::move(setup)), headless_(setup_.seed, setup_.dataDir) {
     engine::Services table = headless_.services();
     if (!setup_.dataDir.empty()) {
         filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(
@@ -324,7 +325,8 @@ json GameHost::State() {
         auto on = [](const engine::Ref<engine::GameObject>& look) {
             return look && look->activeSelf();
         };
-        s["switches"] = {{"music", on(ui->musicOb)}, {"sound", on(ui->soundOb)}};
+        s["switches"] = {
+            {"music", on(ui->musicOb)}, {"sound", on(ui->soundOb)}, {"vibrate", on(ui->vibrateOb)}};
         int lit = 0;
         for (const auto& star : ui->starImgs) lit += star && star->color().a > 0.5f;
         s["rating"] = {{"stars", lit}, {"gotoStore", ui->gotoStore}};

@@ -1,6 +1,6 @@
-// The headless game: fake platform services (a file store when a data folder
-// is given), the engine and the game scene, stepped at a fixed 1/60 s. The
-// control protocol, the bot and the tests (tests/game/GameFixture.h) drive the
+// The headless game: fake platform services (when a data folder is given, the
+// file store and the analytics events written there), the engine and the game scene, stepped at a
+// fixed 1/60 s. The control protocol, the bot and the tests (tests/game/GameFixture.h) drive the
 // game through it.
 //
 // The local clock moves with the frames, so every run with the same options

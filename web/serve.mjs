@@ -1,6 +1,8 @@
 // A small static server for the built page (build/web/site), on 127.0.0.1
 // only. scripts/web runs it for a person to open; the browser tests start
-// and stop it themselves. Files outside the site are never served.
+// and stop it themselves, and put files of their own beside the page
+// (`put(path, text)`, `remove(path)`: the remote values file). Files outside
+// the site are never served.
 //   node web/serve.mjs [SITE_DIR] [PORT]
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
@@ -19,9 +21,16 @@ const TYPES = {
 
 export function serveSite(siteDir, port = 0) {
   const root = resolve(siteDir);
+  const extra = new Map();
   const server = createServer(async (req, res) => {
     try {
       const path = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+      if (extra.has(path)) {
+        res.writeHead(200, { "Content-Type": TYPES[extname(path)] || "application/octet-stream",
+                             "Cache-Control": "no-cache" });
+        res.end(req.method === "HEAD" ? undefined : extra.get(path));
+        return;
+      }
       let file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) {
         res.writeHead(403).end("outside the site");
@@ -43,7 +52,8 @@ export function serveSite(siteDir, port = 0) {
     server.once("error", fail);
     server.listen(port, "127.0.0.1", () => {
       const { port: actual } = server.address();
-      ok({ server, url: `http://127.0.0.1:${actual}/`, close: () => closeServer(server) });
+      ok({ server, url: `http://127.0.0.1:${actual}/`, close: () => closeServer(server),
+           put: (path, text) => extra.set(path, text), remove: (path) => extra.delete(path) });
     });
   });
 }

@@ -2,10 +2,12 @@
 // memory log and store, seeded random, a clock and a network switch the test
 // sets, recorded links, and text resources a test can add to, falling back to
 // the game's real asset files; a null audio device (silence), the analytics
-// events kept in memory, remote values the test sets, and a recording vibrator.
+// events kept in memory (and written to the data folder, when there is one, as
+// the desktop writes them), remote values the test sets, and a recording vibrator.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/audio/IAudioDevice.h"
 #include "engine/platform/FakeClock.h"
@@ -30,7 +32,12 @@ public:
     // The latest analytics events the memory record keeps.
     static constexpr std::size_t kEventsKept = 10000;
 
-    explicit HeadlessServices(std::uint64_t seed = 1) : random(seed) {}
+    // `dataFolder`: where the analytics events are written too (none when empty).
+    explicit HeadlessServices(std::uint64_t seed = 1, const std::filesystem::path& dataFolder = {})
+        : random(seed),
+          app({.analytics = sdk::AnalyticsOptionsFor(dataFolder, kEventsKept, &clock, &log),
+               .remoteSource = &remote,
+               .clock = &clock}) {}
     HeadlessServices(const HeadlessServices&) = delete;
     HeadlessServices& operator=(const HeadlessServices&) = delete;
 
@@ -44,9 +51,7 @@ public:
     MemoryTextResources text{&assets};
     audio::NullAudioDevice audio;
     sdk::MemoryRemoteSource remote;
-    sdk::AppServices app{{.analytics = {.keepInMemory = kEventsKept, .clock = &clock, .log = &log},
-                          .remoteSource = &remote,
-                          .clock = &clock}};
+    sdk::AppServices app;
     sdk::RecordingVibrator vibrator{&clock};
     sdk::SimulatedAdSdk ads;
     sdk::SimulatedReviewService review;

@@ -24,6 +24,15 @@ std::string_view DependencyStatusName(DependencyStatus status) {
     return "UnavailableOther";
 }
 
+AnalyticsServiceOptions AnalyticsOptionsFor(const std::filesystem::path& dataFolder,
+                                            std::size_t keepInMemory, const IClock* clock,
+                                            ILog* log) {
+    return {.file = dataFolder.empty() ? std::filesystem::path{} : dataFolder / kAnalyticsFileName,
+            .keepInMemory = keepInMemory,
+            .clock = clock,
+            .log = log};
+}
+
 AppServices::AppServices(AppServicesOptions options)
     : source_(options.remoteSource),
       analytics_(std::move(options.analytics)),

@@ -1,8 +1,9 @@
 // Our analytics and remote-configuration services with their worker thread.
-// The desktop writes the events to "analytics.jsonl" in the data folder and
+// A game with a data folder (the desktop, the headless game given one) writes
+// the events to "analytics.jsonl" there (AnalyticsOptionsFor); the desktop
 // reads the remote values from "remote-config.json" there (or the file the
-// player names); the headless game and the tests keep the events in memory
-// and set the remote values themselves (HeadlessServices).
+// player names). The headless game and the tests also keep the latest events
+// in memory and set the remote values themselves (HeadlessServices).
 #pragma once
 
 #include <atomic>
@@ -17,6 +18,12 @@ namespace engine::sdk {
 
 inline constexpr const char* kAnalyticsFileName = "analytics.jsonl";
 inline constexpr const char* kRemoteConfigFileName = "remote-config.json";
+
+// Where the events go: one JSON line each appended to "analytics.jsonl" in the data folder
+// (no file without a folder), and the latest `keepInMemory` kept for readers.
+AnalyticsServiceOptions AnalyticsOptionsFor(const std::filesystem::path& dataFolder,
+                                            std::size_t keepInMemory, const IClock* clock,
+                                            ILog* log);
 
 struct AppServicesOptions {
     AnalyticsServiceOptions analytics{};

@@ -7,6 +7,14 @@
 #include "engine/platform/JsonDepth.h"
 
 namespace engine::sdk {
+namespace {
+
+RemoteFetch TooLarge(const std::string& where, ILog* log) {
+    return RemoteFetchFailed(
+        where, "larger than " + std::to_string(JsonFileRemoteSource::kMaxBytes) + " bytes", log);
+}
+
+}  // namespace
 
 std::optional<ConfigValues> ParseRemoteValues(std::string_view text, std::string& error) {
     // Freeing a parsed value recurses once per level: deep texts are refused unread.
@@ -28,28 +36,32 @@ std::optional<ConfigValues> ParseRemoteValues(std::string_view text, std::string
     return out;
 }
 
+RemoteFetch RemoteFetchFailed(const std::string& where, const std::string& why, ILog* log) {
+    RemoteFetch failed{.outcome = RemoteFetch::Outcome::Error, .why = where + ": " + why};
+    LogTo(log, LogLevel::Error, "remote config: " + failed.why + "; the file is ignored");
+    return failed;
+}
+
+RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text, ILog* log) {
+    if (text.size() > JsonFileRemoteSource::kMaxBytes) return TooLarge(where, log);
+    std::string error;
+    if (std::optional<ConfigValues> values = ParseRemoteValues(text, error))
+        return {.values = std::move(*values)};
+    return RemoteFetchFailed(where, error, log);
+}
+
 RemoteFetch JsonFileRemoteSource::Fetch() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec) && !ec) return {};  // no file: the server holds none
-    RemoteFetch failed{.outcome = RemoteFetch::Outcome::Error};
+    const std::string where = file_.string();
     const auto size = std::filesystem::file_size(file_, ec);
-    std::string text, error;
-    if (ec) {
-        error = ec.message();
-    } else if (size > kMaxBytes) {
-        error = "larger than " + std::to_string(kMaxBytes) + " bytes";
-    } else if (std::ifstream in(file_, std::ios::binary); !in) {
-        error = "cannot be opened";
-    } else {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            error = "cannot be read";
-        else if (std::optional<ConfigValues> values = ParseRemoteValues(text, error))
-            return {.values = std::move(*values)};
-    }
-    failed.why = file_.string() + ": " + error;
-    LogTo(log_, LogLevel::Error, "remote config: " + failed.why + "; the file is ignored");
-    return failed;
+    if (ec) return RemoteFetchFailed(where, ec.message(), log_);
+    if (size > kMaxBytes) return TooLarge(where, log_);
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return RemoteFetchFailed(where, "cannot be opened", log_);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return RemoteFetchFailed(where, "cannot be read", log_);
+    return RemoteValuesFromText(where, text, log_);
 }
 
 RemoteFetch MemoryRemoteSource::Fetch() {

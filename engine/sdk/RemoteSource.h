@@ -1,5 +1,6 @@
 // Where the remote-configuration service fetches its values from: the server
-// of a phone, here a JSON file (the desktop) or values a test or the control
+// of a phone, here a JSON file (the desktop; the page fetches one beside it,
+// engine/platform/web/PageRemoteSource) or values a test or the control
 // protocol sets (the headless game). Fetch runs on the service's worker thread.
 #pragma once
 
@@ -50,6 +51,13 @@ private:
 // a JSON object, or nests deeper than kMaxRemoteDepth.
 inline constexpr std::size_t kMaxRemoteDepth = 64;
 std::optional<ConfigValues> ParseRemoteValues(std::string_view text, std::string& error);
+
+// The rules every remote values text goes by, wherever it was read (`where`
+// names it): at most JsonFileRemoteSource::kMaxBytes of a JSON object. Anything
+// else is a failed fetch, named in one error line, and the file is ignored.
+RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text, ILog* log);
+// A fetch that failed before there was a text to read.
+RemoteFetch RemoteFetchFailed(const std::string& where, const std::string& why, ILog* log);
 
 // Values held in memory, set from any thread; the next fetch can be made to
 // fail, and fetches can be held until released (to look at the game while a

@@ -57,7 +57,9 @@ float TrackEntry::animationTime() const {
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data, ILog* log)
     : data_(data ? std::move(data) : std::make_shared<SkeletonData>()),
       log_(log),
-      tracks_(kMaxTracks) {}
+      tracks_(kMaxTracks) {
+    queue_.reserve(kKeptNotes);
+}
 
 std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_view name,
                                                          bool loop) {
@@ -174,7 +176,15 @@ void AnimationState::Drain() {
         }
     }
     notes.clear();
-    if (queue_.empty()) queue_ = std::move(notes);  // keep the room for the next frame
+    if (!queue_.empty()) return;  // a listener advanced the state: its queue goes on
+    // The room of a usual frame is kept for the next; a frame that reported
+    // more (a stalled frame of many loops) gives the rest back, so that the
+    // room does not grow with every busier frame.
+    if (notes.capacity() > kKeptNotes) {
+        notes = std::vector<Note>();
+        notes.reserve(kKeptNotes);
+    }
+    queue_ = std::move(notes);
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {

@@ -11,6 +11,7 @@
 // There is no cross-fading: a new entry poses the skeleton outright.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
     // A frame longer than this many passes of a looping entry reports only
     // this many completions (a stalled frame, not a way to skip ahead).
     static constexpr int kMaxPassesPerUpdate = 100;
+    // Reports of one update kept room for (a start, a completion and a few
+    // events), made with the state; more are given back once reported.
+    static constexpr std::size_t kKeptNotes = 4;
 
     explicit AnimationState(std::shared_ptr<const SkeletonData> data, ILog* log = nullptr);
 

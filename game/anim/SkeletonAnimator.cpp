@@ -48,12 +48,27 @@ void SkeletonAnimator::LateUpdate() {
     if (!AttachListeners()) Debug::Log("add fail!!");
 }
 
-void SkeletonAnimator::Run(const std::unordered_map<std::string, Callback>& map,
-                           const std::string& name) {
-    auto it = map.find(name);
-    if (it == map.end() || !it->second) return;
+const SkeletonAnimator::Stored* SkeletonAnimator::Find(const std::string& name) const {
+    for (const Stored& s : stored_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const SkeletonAnimator::Callback* SkeletonAnimator::endCallback(const std::string& name) const {
+    const Stored* s = Find(name);
+    return s ? &s->complete : nullptr;
+}
+
+const SkeletonAnimator::Callback* SkeletonAnimator::startCallback(const std::string& name) const {
+    const Stored* s = Find(name);
+    return s ? &s->start : nullptr;
+}
+
+void SkeletonAnimator::Run(const std::string& name, Callback Stored::*which) const {
+    const Stored* s = Find(name);
+    if (!s || !(s->*which)) return;
     // A copy: the callback may replace its own entry while it runs.
-    const Callback callback = it->second;
+    const Callback callback = s->*which;
     callback();
 }
 
@@ -61,12 +76,15 @@ bool SkeletonAnimator::AttachListeners() {
     SkeletonGraphic* view = thisSkeletonControl();
     engine::AnimationState* state = view ? view->animationState() : nullptr;
     if (!state) return false;
+    // Every name the skeleton can play gets its room now, not in the level
+    // where the bird first plays it.
+    stored_.reserve(state->data().animations().size());
     const engine::Ref<SkeletonAnimator> self(this);
     state->complete().AddListener([self](const engine::TrackEntry& entry) {
-        if (SkeletonAnimator* a = self.get()) Run(a->callBackEndDic, entry.animationName());
+        if (SkeletonAnimator* a = self.get()) a->Run(entry.animationName(), &Stored::complete);
     });
     state->start().AddListener([self](const engine::TrackEntry& entry) {
-        if (SkeletonAnimator* a = self.get()) Run(a->callBackStartDic, entry.animationName());
+        if (SkeletonAnimator* a = self.get()) a->Run(entry.animationName(), &Stored::start);
     });
     state->event().AddListener([self](const engine::TrackEntry&, const engine::EventData& e) {
         SkeletonAnimator* a = self.get();
@@ -79,8 +97,13 @@ bool SkeletonAnimator::AttachListeners() {
 }
 
 void SkeletonAnimator::Store(const std::string& animationName, Callback complete, Callback start) {
-    callBackEndDic[animationName] = std::move(complete);
-    callBackStartDic[animationName] = std::move(start);
+    for (Stored& s : stored_)
+        if (s.name == animationName) {
+            s.complete = std::move(complete);
+            s.start = std::move(start);
+            return;
+        }
+    stored_.push_back({animationName, std::move(complete), std::move(start)});
 }
 
 void SkeletonAnimator::SetAnimation(const std::string& animationName, bool loop,
@@ -146,7 +169,7 @@ void SkeletonAnimator::SetSkeletonDataAsset(std::shared_ptr<const engine::Skelet
 
 void SkeletonAnimator::RemoveCallBack(const std::string& /*anim*/, const Callback& /*callBack*/) {
     // Which removal is meant (this callback only, or the whole entry) is not
-    // settled and nothing calls it, so both maps stay as they are.
+    // settled and nothing calls it, so the stored callbacks stay as they are.
 }
 
 }  // namespace game

@@ -4,6 +4,9 @@
 // and one completion callback each; they stay after firing until the next
 // SetAnimation of the same name replaces them (an absent callback replaces
 // too). A looping animation runs its completion callback once per loop.
+// Room for one entry per animation of the skeleton is made when the listeners
+// attach, so a pooled bird that plays its animations for the first time in a
+// late level stores their callbacks without allocating.
 //
 // The listeners are attached to the view's animation state on creation; if
 // the state does not exist yet, once more at the end of the first frame
@@ -13,7 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -69,10 +72,15 @@ public:
     EventAction onEventAction;
     engine::Ref<engine::SkeletonGraphic> ske;
 
-    const std::unordered_map<std::string, Callback>& endCallbacks() const { return callBackEndDic; }
-    const std::unordered_map<std::string, Callback>& startCallbacks() const {
-        return callBackStartDic;
-    }
+    // The completion / start callback stored under `name` (empty when the
+    // last SetAnimation of that name gave none), or null when the name has
+    // no entry.
+    const Callback* endCallback(const std::string& name) const;
+    const Callback* startCallback(const std::string& name) const;
+    // Names with stored callbacks.
+    std::size_t storedNames() const { return stored_.size(); }
+    // Entries the storage holds without growing.
+    std::size_t callbackRoom() const { return stored_.capacity(); }
     bool listening() const { return addEvent; }
 
 private:
@@ -80,11 +88,17 @@ private:
     void Create();
     bool AttachListeners();
     void ApplySkin(const std::string& skinName);
+    struct Stored {
+        std::string name;
+        Callback complete;
+        Callback start;
+    };
+    const Stored* Find(const std::string& name) const;
     void Store(const std::string& animationName, Callback complete, Callback start);
-    static void Run(const std::unordered_map<std::string, Callback>& map, const std::string& name);
+    void Run(const std::string& name, Callback Stored::*which) const;
 
-    std::unordered_map<std::string, Callback> callBackEndDic;
-    std::unordered_map<std::string, Callback> callBackStartDic;
+    // One entry per animation name played, in the order first played.
+    std::vector<Stored> stored_;
     engine::Ref<engine::Transform> _rect;
     bool addEvent = false;
     bool retryPending_ = false;

@@ -110,6 +110,18 @@ float Speaker(Vec2 q) {
     return Union(d, Arc(q, {66, 64}, 40, 5, -kPi * 0.3f, kPi * 0.3f));
 }
 
+// A phone on its side-lines: buzzing.
+float Vibration(Vec2 q) {
+    const float body =
+        Subtract(RoundRect(q, {64, 64}, {24, 40}, 8), RoundRect(q, {64, 68}, {15, 28}, 3));
+    float d = Union(body, Circle(q, {64, 32}, 4));
+    for (float side : {-1.0f, 1.0f}) {
+        d = Union(d, Segment(q, {64 + side * 36, 48}, {64 + side * 36, 80}, 4.5f));
+        d = Union(d, Segment(q, {64 + side * 48, 54}, {64 + side * 48, 74}, 4.5f));
+    }
+    return d;
+}
+
 // The off look: the icon cut by a slash, with the slash drawn.
 template <float (*F)(Vec2)>
 float Off(Vec2 q) {
@@ -146,6 +158,8 @@ void PaintIcons(engine::AtlasBuilder& out) {
     out.Add(std::string(sprites::kIconMusicOff), Icon(Off<Note>), info);
     out.Add(std::string(sprites::kIconSound), Icon(Speaker), info);
     out.Add(std::string(sprites::kIconSoundOff), Icon(Off<Speaker>), info);
+    out.Add(std::string(sprites::kIconVibrate), Icon(Vibration), info);
+    out.Add(std::string(sprites::kIconVibrateOff), Icon(Off<Vibration>), info);
     out.Add(std::string(sprites::kIconInfo), Icon(Info), info);
     out.Add(std::string(sprites::kIconLock), Icon(Lock), info);
 }

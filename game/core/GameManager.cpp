@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstddef>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -30,6 +31,15 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+
+// Tweens filed at a time under a bird (its entry delay or take-off pause; its
+// flight and landing), its fog cloud (the wind) and a branch (the calls of a
+// fly-away: one per leaving bird, the lock, the "rightanswer"; its wobble).
+constexpr std::size_t kBirdTweens = 2;
+constexpr std::size_t kBirdTweeners = 2;
+constexpr std::size_t kFogTweeners = 1;
+constexpr std::size_t kBranchTweens = 8;
+constexpr std::size_t kBranchTweeners = 2;
 
 UIController& UI() {
     return *Singleton<UIController>::Instance();
@@ -114,6 +124,16 @@ void GameManager::InitPoolBird() {
         bird->transform()->localPosition({0, 0, 0});
         poolBird.push_back(bird);
     }
+    // Every bird and branch files tweens level after level; later levels
+    // play more of them. Their room in the registries is made now, so that
+    // the memory in use does not grow with the first level of twelve branches.
+    for (Bird* bird : poolBird) {
+        TweenControl::MakeRoom(bird->transform(), kBirdTweens, kBirdTweeners);
+        if (engine::GameObject* fog = bird->Fog())
+            TweenControl::MakeRoom(fog->transform(), 0, kFogTweeners);
+    }
+    for (Stack* stack : lstStack)
+        TweenControl::MakeRoom(stack->transform(), kBranchTweens, kBranchTweeners);
 }
 
 void GameManager::Start() {
@@ -207,7 +227,7 @@ void GameManager::InitLevel(int level) {
     if (boxRight) boxRight->spacing(spacing);
 
     ClearTemp();
-    history.clear();
+    ForgetMoves();
     fog.UpdateRemoveFog();
     UpdateAddStack();
     UpdateUndo();
@@ -298,6 +318,7 @@ bool GameManager::CheckWin() {
         if (!s->lstCurBird.empty()) return false;
     _finish = true;
     UI().BlockInput(true);
+    ForgetMoves();
     Ref<GameManager> self(this);
     TweenControl::GetInstance()->DelayCall(transform(), kWinDelay, [self] {
         if (GameManager* gm = self.get()) gm->WinStep();
@@ -398,6 +419,10 @@ void GameManager::RewardUndo() {
     usedUndo = true;
     numUndo(kFirstUndoStock);
     UpdateUndo();
+}
+
+void GameManager::ForgetMoves() {
+    std::vector<MoveState>().swap(history);
 }
 
 void GameManager::Undo() {

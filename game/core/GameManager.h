@@ -107,6 +107,10 @@ public:
     void OnClickSkipLevel();
 
     // --- undo ---
+    // Drops the level's move records and their room: a level set up anew has
+    // nothing to take back, and neither has a won one, so the records of the
+    // longest level played so far are not kept for the rest of the game.
+    void ForgetMoves();
     void OnClickUndo();
     void RewardUndo();
     void UpdateUndo();

@@ -93,14 +93,25 @@ constexpr float kBottomBarY = -750;  // y 80 to 340
 constexpr float kRoundButton = 170;
 constexpr float kRoundButtonSpacing = 20;
 // The top bar, x from the middle: settings at -450 (120 wide), the label
-// between -240 and 240, the shop, the coin and its balance up to the edge.
+// between -220 and 220, the shop, the coin and its balance, which stops short
+// of the screen's edge so that a bold last digit is never cut.
 constexpr float kLevelLabelWidth = 440;
-constexpr float kShopX = 305;  // 110 wide
-constexpr float kCoinX = 402;
-constexpr float kCoinTextWidth = 96;
-constexpr float kCoinTextX = 492;  // from 444 to 540
-// The settings' switches, from the card's middle.
+constexpr float kShopX = 285;  // 110 wide
+constexpr float kCoinX = 384;
+constexpr float kCoinTextWidth = 100;
+constexpr float kCoinTextX = 474;  // from 424 to 524
+// The settings card and its row of round buttons (three switches and the
+// store page), from the card's middle.
+constexpr Vec2 kSettingCard{960, 760};
 constexpr float kSwitchY = 70;
+constexpr float kSwitchSpacing = 230;
+// The captions under the row: a gap between them, and a size at which the
+// longest ("VIBRATION") fits its width.
+constexpr Vec2 kCaption{kSwitchSpacing - 8, 70};
+constexpr float kCaptionFont = 35;
+constexpr float SwitchX(int column) {
+    return (float(column) - 1.5f) * kSwitchSpacing;
+}
 // The win panel's offer steps to the next multiple this often.
 constexpr float kOfferStepTime = 0.5f;
 // Shop prices in coins, in the shop's order, for a reward of 20 coins a level:
@@ -295,7 +306,7 @@ void BuildControllers(Parts& p, engine::Scene& scene) {
     p.tut = b.Node("Tutorial", p.controllers)->AddComponent<Tutorial>();
     p.shop = b.Node("ShopController", p.controllers)->AddComponent<ShopController>();
     BuildSound(b, p.controllers);
-    b.Node("Vibrate", p.controllers)->AddComponent<Vibrate>();
+    p.ui->vibrate = b.Node("Vibrate", p.controllers)->AddComponent<Vibrate>();
     p.offer = b.Node("RandomReward", p.controllers)->AddComponent<RandomReward>();
     b.Node("ReviewController", p.controllers)->AddComponent<ReviewController>();
     if (!AdManager::instance) b.engine.CreateObject("AdManager", scene)->AddComponent<AdManager>();
@@ -549,34 +560,40 @@ void SettingSwitch(Parts& p, Transform* card, const std::string& name, float x, 
     onLook = b.ImageNode("On", btn->transform(), on, {100, 100})->gameObject();
     offLook = b.ImageNode("Off", btn->transform(), off, {100, 100})->gameObject();
     offLook->SetActive(false);
-    b.Label("Label", card, label, {220, 70}, {x, kSwitchY - 130, 0}, 40, kInk, true);
+    b.Label("Label", card, label, kCaption, {x, kSwitchY - 130, 0}, kCaptionFont, kInk, true);
 }
 
-// The settings card: the music and sound switches, the store page, close;
-// its developer's button (a developer's start only) opens the level jump.
+// The settings card: the music, sound and vibration switches, the store
+// page, close; its developer's button (a developer's start only) opens the
+// level jump.
 void BuildSettingPanel(Parts& p) {
     Builder& b = p.b;
     UIController* ui = p.ui;
     Ref<UIController> uiRef(ui);
     GameObject* settingPanel = b.FullScreen("SettingPanel", p.canvas);
     Ref<GameObject> settingRef(settingPanel);
-    GameObject* card = Card(b, settingPanel->transform(), {760, 760});
+    GameObject* card = Card(b, settingPanel->transform(), kSettingCard);
     Transform* c = card->transform();
     b.Label("Title", c, "SETTINGS", {600, 100}, {0, 280, 0}, 64, kInk, true);
-    SettingSwitch(p, c, "BtnMusic", -220, sprites::kIconMusic, sprites::kIconMusicOff, "MUSIC",
-                  ui->musicOb, ui->musicOffOb, [uiRef] {
+    SettingSwitch(p, c, "BtnMusic", SwitchX(0), sprites::kIconMusic, sprites::kIconMusicOff,
+                  "MUSIC", ui->musicOb, ui->musicOffOb, [uiRef] {
                       if (uiRef) uiRef->OnClickMusic();
                   });
-    SettingSwitch(p, c, "BtnSound", 0, sprites::kIconSound, sprites::kIconSoundOff, "SOUND",
-                  ui->soundOb, ui->soundOffOb, [uiRef] {
+    SettingSwitch(p, c, "BtnSound", SwitchX(1), sprites::kIconSound, sprites::kIconSoundOff,
+                  "SOUND", ui->soundOb, ui->soundOffOb, [uiRef] {
                       if (uiRef) uiRef->OnClickSound();
                   });
+    SettingSwitch(p, c, "BtnVibrate", SwitchX(2), sprites::kIconVibrate, sprites::kIconVibrateOff,
+                  "VIBRATION", ui->vibrateOb, ui->vibrateOffOb, [uiRef] {
+                      if (uiRef) uiRef->OnClickVibrate();
+                  });
     Button* info = b.ButtonNode("BtnInfo", c, sprites::kButtonRound, {kRoundButton, kRoundButton},
-                                {220, kSwitchY, 0}, [uiRef] {
+                                {SwitchX(3), kSwitchY, 0}, [uiRef] {
                                     if (uiRef) uiRef->OnClickInfo();
                                 });
     b.ImageNode("Icon", info->transform(), sprites::kIconInfo, {100, 100});
-    b.Label("Label", c, "INFO", {220, 70}, {220, kSwitchY - 130, 0}, 40, kInk, true);
+    b.Label("Label", c, "INFO", kCaption, {SwitchX(3), kSwitchY - 130, 0}, kCaptionFont, kInk,
+            true);
     Button* close =
         b.ButtonNode("BtnClose", c, sprites::kButtonWide, {420, 140}, {0, -260, 0}, [uiRef] {
             if (uiRef) uiRef->CloseSetting();
@@ -584,8 +601,8 @@ void BuildSettingPanel(Parts& p) {
     b.Label("Text", close->transform(), "CLOSE", {400, 120}, {}, 52, Color{1, 1, 1, 1}, true);
     // Inside the card's rounded corner, clear of the title.
     engine::Engine* engine = &b.engine;
-    Button* dev = b.ButtonNode("BtnDeveloper", c, sprites::kButtonRound, {90, 90}, {270, 270, 0},
-                               [settingRef, engine] {
+    Button* dev = b.ButtonNode("BtnDeveloper", c, sprites::kButtonRound, {90, 90},
+                               {kSettingCard.x / 2 - 110, 270, 0}, [settingRef, engine] {
                                    if (settingRef) settingRef->SetActive(false);
                                    if (GameObject* devMenu = engine->Find(paths::kDevMenu))
                                        devMenu->SetActive(true);
@@ -843,9 +860,9 @@ void BuildCoinBox(Parts& p) {
     UIController* ui = p.ui;
     GameObject* boxCoin = b.Node("BoxCoin", p.canvas, {300, 100}, {0, kTopBarY, 0});
     p.boxCoin = boxCoin->transform();
-    // The box covers the bar's coin and balance and reaches to the screen's
-    // edge, with room for a balance of five digits.
-    constexpr float kBoxWidth = 220, kBoxCoinX = kScreen.x / 2 - kBoxWidth + 44;
+    // The box covers the bar's coin and balance, beside the shop button, and
+    // reaches to the screen's edge, with room for a balance of five digits.
+    constexpr float kBoxWidth = 200, kBoxCoinX = kScreen.x / 2 - kBoxWidth + 44;
     b.ImageNode("Box", boxCoin->transform(), sprites::kCoinBox, {kBoxWidth, 96},
                 {kScreen.x / 2 - kBoxWidth / 2, 0, 0});
     b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {68, 68}, {kBoxCoinX, 0, 0});

@@ -77,6 +77,7 @@ inline constexpr const char* kBtnCloseDev = "Canvas/DevMenu/Card/BtnClose";
 inline constexpr const char* kBtnCloseRate = "Canvas/RatePopup/Card/BtnClose";
 inline constexpr const char* kBtnMusic = "Canvas/SettingPanel/Card/BtnMusic";
 inline constexpr const char* kBtnSound = "Canvas/SettingPanel/Card/BtnSound";
+inline constexpr const char* kBtnVibrate = "Canvas/SettingPanel/Card/BtnVibrate";
 inline constexpr const char* kBtnInfo = "Canvas/SettingPanel/Card/BtnInfo";
 inline constexpr const char* kBtnRate = "Canvas/RatePopup/Card/BtnRate";
 inline constexpr const char* kBtnNo = "Canvas/RatePopup/Card/BtnNo";
@@ -114,6 +115,7 @@ inline constexpr NamedButton kButtons[] = {
     {"btnCloseRate", paths::kBtnCloseRate},
     {"btnMusic", paths::kBtnMusic},
     {"btnSound", paths::kBtnSound},
+    {"btnVibrate", paths::kBtnVibrate},
     {"btnInfo", paths::kBtnInfo},
     {"btnRate", paths::kBtnRate},
     {"btnNo", paths::kBtnNo},

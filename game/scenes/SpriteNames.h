@@ -45,6 +45,8 @@ inline constexpr std::string_view kIconMusic = "icon/music";
 inline constexpr std::string_view kIconMusicOff = "icon/music_off";
 inline constexpr std::string_view kIconSound = "icon/sound";
 inline constexpr std::string_view kIconSoundOff = "icon/sound_off";
+inline constexpr std::string_view kIconVibrate = "icon/vibrate";
+inline constexpr std::string_view kIconVibrateOff = "icon/vibrate_off";
 inline constexpr std::string_view kIconInfo = "icon/info";
 inline constexpr std::string_view kIconLock = "icon/lock";
 
@@ -102,10 +104,12 @@ constexpr bool IsSliced(std::string_view name) {
 }
 
 // Every name above, for the art's coverage check.
-inline constexpr std::array<std::string_view, 70> kAll = {kIconMusic,
+inline constexpr std::array<std::string_view, 72> kAll = {kIconMusic,
                                                           kIconMusicOff,
                                                           kIconSound,
                                                           kIconSoundOff,
+                                                          kIconVibrate,
+                                                          kIconVibrateOff,
                                                           kIconInfo,
                                                           kIconLock,
                                                           kStar,

@@ -13,6 +13,7 @@
 #include "game/services/ReviewController.h"
 #include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
+#include "game/services/Vibrate.h"
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/CoinsFly.h"
 #include "game/ui/RandomReward.h"
@@ -116,6 +117,7 @@ void UIController::OpenSetting() {
 void UIController::ShowSwitches() {
     ShowLook(musicOb, musicOffOb, isMusic());
     ShowLook(soundOb, soundOffOb, isSound());
+    ShowLook(vibrateOb, vibrateOffOb, Vibrate::IsVibrate);
 }
 
 void UIController::CloseSetting() {
@@ -134,6 +136,11 @@ void UIController::OnClickSound() {
     isSound(value);
     Singleton<SoundController>::Instance()->Sound(value);
     ShowLook(soundOb, soundOffOb, value);
+}
+
+void UIController::OnClickVibrate() {
+    if (vibrate) vibrate->OnandOff();
+    ShowLook(vibrateOb, vibrateOffOb, Vibrate::IsVibrate);
 }
 
 void UIController::OnClickInfo() {
@@ -234,7 +241,9 @@ void UIController::ShowObjTransfer() {
 }
 
 void UIController::CoinFly(engine::Vec2 posbegin, int stratValue, int endValue) {
+    if (coinFlights_.size() == kKeptCoinFlights) coinFlights_.erase(coinFlights_.begin());
     coinFlights_.push_back({posbegin, stratValue, endValue});
+    ++coinFlightCount_;
     engine::Ref<UIController> self(this);
     TweenControl::GetInstance()->DelayCall(
         transform(), kCoinFlyDelay, [self, posbegin, stratValue, endValue] {

@@ -1,5 +1,5 @@
 // The screens around the board: the main panel with the level label, the
-// settings panel with the music and sound switches, the win panel, the rating
+// settings panel with the music, sound and vibration switches, the win panel, the rating
 // popup, the no-internet notice and the input block, a full-screen image that
 // swallows every tap while it is shown. It holds no game rules: the level,
 // the reward and the balance are the game manager's, the switches' sound is
@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class Transform;
 namespace game {
 
 class AnimCountTxt;
+class Vibrate;
 
 class UIController final : public Singleton<UIController> {
 public:
@@ -51,6 +53,9 @@ public:
     void CloseSetting();
     void OnClickMusic();
     void OnClickSound();
+    // The vibration switch: `Vibrate::OnandOff`, then its look shows `Vibrate::IsVibrate`
+    // (not stored: every start begins with vibration on).
+    void OnClickVibrate();
     // The store's page of the game, through the platform's links.
     void OnClickInfo();
     // --- win ---
@@ -82,10 +87,13 @@ public:
     };
     // kCoinFlyDelay later (a delayed call under this node, so killing its
     // tweens cancels it), coins fly from `posbegin` (world) to the balance
-    // label, which then counts from stratValue up to endValue. Every request
-    // is recorded.
+    // label, which then counts from stratValue up to endValue. The latest
+    // kKeptCoinFlights requests are kept (oldest first), and all are counted:
+    // a game paid out level after level keeps a record of the same size.
     void CoinFly(engine::Vec2 posbegin, int stratValue, int endValue);
+    static constexpr std::size_t kKeptCoinFlights = 8;
     const std::vector<CoinFlight>& coinFlights() const { return coinFlights_; }
+    long long coinFlightCount() const { return coinFlightCount_; }
 
     AnimCountTxt* animTxtCoin() const;
     // The stored switches: true exactly when "music" / "sound" hold 1 (absent reads 1).
@@ -95,6 +103,8 @@ public:
     int reviewRequests() const { return reviewRequests_; }
 
     engine::Ref<engine::GameObject> musicOb, musicOffOb, soundOb, soundOffOb;
+    engine::Ref<engine::GameObject> vibrateOb, vibrateOffOb;
+    engine::Ref<Vibrate> vibrate;
     engine::Ref<engine::GameObject> settingPanelOb, winPanelOb, mainPanel, boxCoin;
     engine::Ref<engine::Text> level, txtWin;
     std::array<engine::Ref<engine::Image>, kStars> starImgs;
@@ -114,7 +124,12 @@ private:
     void isSound(bool value);
     void ShowSwitches();
 
-    std::vector<CoinFlight> coinFlights_;
+    std::vector<CoinFlight> coinFlights_ = [] {
+        std::vector<CoinFlight> kept;
+        kept.reserve(kKeptCoinFlights);
+        return kept;
+    }();
+    long long coinFlightCount_ = 0;
     int reviewRequests_ = 0;
 };
 

@@ -273,18 +273,22 @@ TEST(ControlProtocol, ShowsTheSwitchesAndTheShopAndPressesTheirButtons) {
     Game game({});
     game.Ok({{"cmd", "step"}, {"seconds", 5}});
     const json names = game.Ok({{"cmd", "buttons"}});
-    for (const char* want : {"btnMusic", "btnSound", "btnInfo", "btnStar1", "btnStar5", "btnRate",
-                             "btnNo", "btnCloseShop", "btnTabBG", "btnTabStack", "btnConfirm",
-                             "btnClosePopup", "BackGround_001", "Stack_006"})
+    for (const char* want :
+         {"btnMusic", "btnSound", "btnVibrate", "btnInfo", "btnStar1", "btnStar5", "btnRate",
+          "btnNo", "btnCloseShop", "btnTabBG", "btnTabStack", "btnConfirm", "btnClosePopup",
+          "BackGround_001", "Stack_006"})
         EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
     json s = game.Ok({{"cmd", "state"}});
     EXPECT_TRUE(s["switches"]["music"].get<bool>());
     EXPECT_TRUE(s["switches"]["sound"].get<bool>());
+    EXPECT_TRUE(s["switches"]["vibrate"].get<bool>());
     EXPECT_EQ(s["rating"]["stars"], 0);
     game.Ok({{"cmd", "press"}, {"button", "btnSettings"}});
     game.Ok({{"cmd", "press"}, {"button", "btnMusic"}});
+    game.Ok({{"cmd", "press"}, {"button", "btnVibrate"}});
     s = game.Ok({{"cmd", "state"}});
     EXPECT_FALSE(s["switches"]["music"].get<bool>());
+    EXPECT_FALSE(s["switches"]["vibrate"].get<bool>());
     EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["music"], 0);
     game.Ok({{"cmd", "press"}, {"button", "btnCloseSetting"}});
 

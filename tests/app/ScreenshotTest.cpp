@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ScreenFit.h"
@@ -178,6 +180,7 @@ struct Shot {
     Png png;
     json report;
     std::string log;
+    fs::path data;  // the player's data folder the game ran with, as it left it
 };
 
 fs::path ShotDir() {
@@ -200,6 +203,7 @@ bool TakeShot(const std::string& name, Size size, std::vector<std::string> extra
     fs::remove_all(data);
     fs::create_directories(data);
     if (seed) seed(data);
+    out.data = data;
     fs::remove(png);
     fs::remove(report);
     std::vector<std::string> argv = {PERCH_APP,      "--screenshot",  png.string(),
@@ -390,6 +394,13 @@ protected:
     static std::vector<std::string> Frames(int level, int frames) {
         return {"--level", std::to_string(level), "--frames", std::to_string(frames)};
     }
+    // A shot of `level` after `frames` frames with these inputs (taps, presses, options).
+    Shot Run(const std::string& name, int level, int frames, const std::vector<std::string>& inputs,
+             const std::function<void(const fs::path&)>& seed = {}) {
+        std::vector<std::string> args = Frames(level, frames);
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        return Take(name, args, seed);
+    }
     // A tap at the centre of a branch's or a button's bounds, in the design units --tap takes.
     std::string TapOn(const json& target, int frame) const {
         const json& b = target["bounds"];
@@ -424,6 +435,15 @@ protected:
         }
         return taps;
     }
+
+    // A rewarded video the way a player watches it (defined below, with its checks).
+    struct Watched {
+        Shot video, paid, closed;
+        std::vector<std::string> inputs;  // every input up to the tap on the close button
+        int frame = 0;                    // the frame `closed` was taken at
+    };
+    Watched WatchTheVideo(const std::string& name, int level, std::vector<std::string> inputs,
+                          int askFrame, const std::function<void(const fs::path&)>& seed = {});
 
     std::unique_ptr<Display> display_;
 };
@@ -572,10 +592,90 @@ Rgb RgbOf(engine::Color c) {
     return {255 * c.r, 255 * c.g, 255 * c.b};
 }
 
-// The rewarded video as a player watches it: the first level won by taps, the
-// double-reward button tapped, the video's countdown, its close button once it
-// has paid, and the win panel again after the close. The shots stay in
-// screenshots/ (ad_video_*, ad_close_*, ad_closed_*).
+// What the game stored under `key` by the end of a shot's run (INT_MIN: nothing).
+int Stored(const Shot& s, std::string_view key) {
+    const engine::JsonFilePreferenceStore store({.folder = s.data});
+    return store.GetInt(key, INT_MIN);
+}
+
+// Whether the player's data folder holds an analytics event of that name.
+bool EventSent(const Shot& s, const std::string& name) {
+    std::ifstream in(s.data / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const json event = json::parse(line, nullptr, false);
+        if (!event.is_discarded() && event.value("event", "") == name) return true;
+    }
+    return false;
+}
+
+// Inputs that give the game a remote configuration with `key` switched on.
+std::vector<std::string> RemoteSwitchOn(const std::string& key, const std::string& test,
+                                        Size size) {
+    const fs::path file = fs::path(PERCH_TEST_TMP) / (test + "_remote_" + SizeName(size) + ".json");
+    std::ofstream(file) << json{{key, true}}.dump();
+    return {"--remote-config", file.string()};
+}
+
+// Watches the video that the last of `inputs`, at `askFrame`, asks for. Two seconds in, its
+// countdown runs over the whole screen and nothing of the game shows through; at its end the
+// reward is paid ("Reward earned!") and the close button is there; the close button tapped,
+// the game is back without the video. The shots: <name>_video, <name>_close, <name>_closed.
+ScreenshotTest::Watched ScreenshotTest::WatchTheVideo(
+    const std::string& name, int level, std::vector<std::string> inputs, int askFrame,
+    const std::function<void(const fs::path&)>& seed) {
+    Watched w;
+    auto run = [&](const std::string& shot, int frames) {
+        return Run(name + "_" + shot, level, frames, inputs, seed);
+    };
+    std::vector<std::string> problems;
+    w.video = run("video", askFrame + 120);
+    if (HasFailure()) return w;
+    const json* countdown = LabelAt(w.video, "AdVideo/Countdown");
+    EXPECT_TRUE(countdown) << "the video shows its countdown";
+    if (!countdown) return w;
+    EXPECT_TRUE((*countdown)["text"] == "Reward in 3" || (*countdown)["text"] == "Reward in 4")
+        << (*countdown)["text"];
+    EXPECT_TRUE(LabelAt(w.video, "AdVideo/BtnSkip/Label")) << "the early close is offered";
+    EXPECT_FALSE(LabelAt(w.video, "AdVideo/BtnClose/Label")) << "no close button before the end";
+    for (const json& l : w.video.report["labels"]) {
+        if (l["path"].get<std::string>().starts_with("Canvas/")) {
+            EXPECT_FALSE(l["coveredBy"].is_null()) << l["path"] << " shows through the video";
+        }
+    }
+    using Sdk = engine::sdk::SimulatedAdSdk;
+    EXPECT_GT(ShareOfColour(w.video.png, RgbOf(Sdk::kBackdropColour), 12), 0.2f);
+    for (engine::Color c : Sdk::kShapeColours)
+        EXPECT_GT(ShareOfColour(w.video.png, RgbOf(c), 20), 0.002f) << "a moving shape is drawn";
+    CheckLabels(w.video, problems);
+
+    // The countdown is over: the reward is paid and the close button is there.
+    const int endFrame = askFrame + 6 * 60;
+    w.paid = run("close", endFrame);
+    if (HasFailure()) return w;
+    const json* close = LabelAt(w.paid, "AdVideo/BtnClose/Label");
+    EXPECT_TRUE(close) << "the close button shows once the video has paid";
+    if (!close) return w;
+    EXPECT_EQ((*close)["text"], "Close");
+    EXPECT_TRUE((*close)["coveredBy"].is_null());
+    const json* earned = LabelAt(w.paid, "AdVideo/Countdown");
+    EXPECT_TRUE(earned && (*earned)["text"] == "Reward earned!");
+    CheckLabels(w.paid, problems);
+
+    // The close button, tapped: the game is back.
+    inputs.insert(inputs.end(), {"--tap", TapOnLabel(*close, GetParam(), endFrame)});
+    w.frame = endFrame + 150;
+    w.closed = run("closed", w.frame);
+    if (HasFailure()) return w;
+    for (const json& l : w.closed.report["labels"])
+        EXPECT_FALSE(l["path"].get<std::string>().starts_with("AdVideo")) << l["path"];
+    CheckLabels(w.closed, problems);
+    EXPECT_TRUE(problems.empty()) << name << Join(problems);
+    w.inputs = std::move(inputs);
+    return w;
+}
+
+// The double-reward video: the first level won by taps, the double-reward button tapped, the
+// video watched to its close, and the win panel again with the reward paid.
 TEST_P(ScreenshotTest, TheDoubleRewardButtonPlaysAVideoThatPaysAndCloses) {
     const Shot start = Take("ad_start", Frames(kFirstLevel, kSettledFrame));
     if (HasFailure()) return;
@@ -590,81 +690,29 @@ TEST_P(ScreenshotTest, TheDoubleRewardButtonPlaysAVideoThatPaysAndCloses) {
     ASSERT_TRUE(win.report["buttons"].contains("btnX2Reward"))
         << "the win panel shows its double-reward button";
     taps.insert(taps.end(), {"--tap", TapOn(win.report["buttons"]["btnX2Reward"], winFrame)});
-
-    // Two seconds into the video: its countdown runs over the whole screen.
-    args = Frames(kFirstLevel, winFrame + 120);
-    args.insert(args.end(), taps.begin(), taps.end());
-    const Shot video = Take("ad_video", args);
+    const Watched w = WatchTheVideo("ad", kFirstLevel, taps, winFrame);
     if (HasFailure()) return;
-    std::vector<std::string> problems;
-    const json* countdown = LabelAt(video, "AdVideo/Countdown");
-    ASSERT_TRUE(countdown) << "the video shows its countdown";
-    EXPECT_TRUE((*countdown)["text"] == "Reward in 3" || (*countdown)["text"] == "Reward in 4")
-        << (*countdown)["text"];
-    EXPECT_TRUE(LabelAt(video, "AdVideo/BtnSkip/Label")) << "the early close is offered";
-    EXPECT_FALSE(LabelAt(video, "AdVideo/BtnClose/Label")) << "no close button before the end";
-    for (const json& l : video.report["labels"]) {
-        if (l["path"].get<std::string>().starts_with("Canvas/")) {
-            EXPECT_FALSE(l["coveredBy"].is_null()) << l["path"] << " shows through the video";
-        }
-    }
-    using Sdk = engine::sdk::SimulatedAdSdk;
-    EXPECT_GT(ShareOfColour(video.png, RgbOf(Sdk::kBackdropColour), 12), 0.2f);
-    for (engine::Color c : Sdk::kShapeColours)
-        EXPECT_GT(ShareOfColour(video.png, RgbOf(c), 20), 0.002f) << "a moving shape is drawn";
-    CheckLabels(video, problems);
-
-    // The countdown is over: the reward is paid and the close button is there.
-    const int endFrame = winFrame + 6 * 60;
-    args = Frames(kFirstLevel, endFrame);
-    args.insert(args.end(), taps.begin(), taps.end());
-    const Shot ended = Take("ad_close", args);
-    if (HasFailure()) return;
-    const json* close = LabelAt(ended, "AdVideo/BtnClose/Label");
-    ASSERT_TRUE(close) << "the close button shows once the video has paid";
-    EXPECT_EQ((*close)["text"], "Close");
-    EXPECT_TRUE((*close)["coveredBy"].is_null());
-    ASSERT_TRUE(LabelAt(ended, "AdVideo/Countdown"));
-    EXPECT_EQ((*LabelAt(ended, "AdVideo/Countdown"))["text"], "Reward earned!");
-    CheckLabels(ended, problems);
-
-    // The close button, tapped: the win panel is back with the doubled reward paid.
-    taps.insert(taps.end(), {"--tap", TapOnLabel(*close, GetParam(), endFrame)});
-    args = Frames(kFirstLevel, endFrame + 150);
-    args.insert(args.end(), taps.begin(), taps.end());
-    const Shot closed = Take("ad_closed", args);
-    if (HasFailure()) return;
-    for (const json& l : closed.report["labels"])
-        EXPECT_FALSE(l["path"].get<std::string>().starts_with("AdVideo")) << l["path"];
-    EXPECT_TRUE(closed.report["panels"]["win"].get<bool>());
+    EXPECT_TRUE(w.closed.report["panels"]["win"].get<bool>());
     const json* cont = nullptr;
-    for (const json& l : closed.report["labels"])
+    for (const json& l : w.closed.report["labels"])
         if (l["path"].get<std::string>().starts_with("Canvas/WinPanel/Card/BtnContinue")) cont = &l;
     EXPECT_TRUE(cont) << "the paid reward shows the continue button";
-    CheckLabels(closed, problems);
-    EXPECT_TRUE(problems.empty()) << Join(problems);
+    EXPECT_GT(Stored(w.closed, "coin"), Stored(win, "coin")) << "the doubled reward is stored";
 }
 
-// With the remote switch for skips on, the skip button plays a video first:
-// its countdown over the whole screen, the board under it.
+// With the remote switch for skips on, the skip button plays a video first; the level
+// changes only once the paid video is closed.
 TEST_P(ScreenshotTest, TheSkipButtonPlaysAVideoWhenTheRemoteSwitchAsksForOne) {
-    const fs::path remote =
-        fs::path(PERCH_TEST_TMP) / ("skip_remote_" + SizeName(GetParam()) + ".json");
-    std::ofstream(remote) << "{\"ads_skip\": true}";
     constexpr int kLevel = 3, kPress = 420;
-    std::vector<std::string> args = Frames(kLevel, kPress + 120);
-    args.insert(args.end(), {"--remote-config", remote.string()});
-    Press(args, {{kPress, "btnSkip"}});
-    const Shot s = Take("skip_video", args);
+    std::vector<std::string> inputs = RemoteSwitchOn("ads_skip", "skip", GetParam());
+    Press(inputs, {{kPress, "btnSkip"}});
+    const Watched w = WatchTheVideo("skip", kLevel, inputs, kPress);
     if (HasFailure()) return;
-    const json* countdown = LabelAt(s, "AdVideo/Countdown");
-    ASSERT_TRUE(countdown) << "the skip asks for a video and it plays";
-    EXPECT_TRUE((*countdown)["text"].get<std::string>().starts_with("Reward in"))
-        << (*countdown)["text"];
-    EXPECT_EQ(s.report["level"], kLevel) << "the level is skipped only once the video pays";
-    std::vector<std::string> problems;
-    CheckLabels(s, problems);
-    EXPECT_TRUE(problems.empty()) << Join(problems);
+    EXPECT_EQ(w.video.report["level"], kLevel) << "the level is skipped only once the video pays";
+    EXPECT_EQ(w.paid.report["level"], kLevel) << "a paid skip waits for the close";
+    EXPECT_EQ(w.closed.report["level"], kLevel + 1);
+    EXPECT_EQ(Stored(w.closed, "level"), kLevel + 1);
+    EXPECT_TRUE(EventSent(w.closed, "reward_complete_level_4"));
 }
 
 // The second level's extra-branch step: after the guided move 1 to 2 the screen is dimmed and
@@ -789,13 +837,15 @@ constexpr int kPlainLevel = 3;
 
 TEST_P(ScreenshotTest, SettingsPanelShowsItsSwitchesAndTheStorePage) {
     std::vector<std::string> args = Frames(kPlainLevel, kSettledFrame + 30);
-    Press(args, {{kSettledFrame, "btnSettings"}, {kSettledFrame + 2, "btnSound"}});
+    Press(args, {{kSettledFrame, "btnSettings"},
+                 {kSettledFrame + 2, "btnSound"},
+                 {kSettledFrame + 4, "btnVibrate"}});
     const Shot s = Take("settings", args);
     if (HasFailure()) return;
     EXPECT_TRUE(s.report["panels"]["settings"].get<bool>());
-    for (const char* b : {"btnMusic", "btnSound", "btnInfo", "btnCloseSetting"})
+    for (const char* b : {"btnMusic", "btnSound", "btnVibrate", "btnInfo", "btnCloseSetting"})
         EXPECT_TRUE(s.report["buttons"].contains(b)) << b << " is drawn";
-    EXPECT_GE(LabelsUnder(s, "Canvas/SettingPanel"), 5) << "title, three captions, close";
+    EXPECT_GE(LabelsUnder(s, "Canvas/SettingPanel"), 6) << "title, four captions, close";
     std::vector<std::string> problems;
     CheckNotBlank(s.png, problems);
     CheckLabels(s, problems);
@@ -910,7 +960,180 @@ TEST_P(ScreenshotTest, BoardAfterABackgroundAndABranchStyleWereBought) {
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
+// The help buttons with an empty stock while the remote switch asks for videos: the press plays
+// a video, the paid video gives the stock back, and the next press uses it.
+
+// The bottom bar's stock label of a button, and whether its advert icon lies over it.
+struct Badge {
+    std::string text;
+    bool advert = false;
+};
+
+Badge BadgeOf(const Shot& s, const std::string& button) {
+    const std::string path = "Canvas/MainPanel/BottomBar/" + button + "/Badge/Text";
+    const json* l = LabelAt(s, path);
+    if (!l) return {"(no label)", false};
+    return {(*l)["text"], (*l)["coveredBy"] == "Canvas/MainPanel/BottomBar/" + button + "/Ads"};
+}
+
+std::vector<std::vector<int>> Board(const Shot& s) {
+    std::vector<std::vector<int>> types;
+    for (const json& st : s.report["stacks"]) types.push_back(st["types"].get<std::vector<int>>());
+    return types;
+}
+
+void NoUndoLeft(const fs::path& data) {
+    engine::JsonFilePreferenceStore store({.folder = data});
+    store.SetInt("numUndo", 0);
+    store.Flush();
+}
+
+// A help button pressed with its stock empty, as a player sees it: the stock label under the
+// advert icon, the video watched to its close, the stock the video gave shown on the button,
+// and the button pressed again. The shots: <name>_asked, the video's, <name>_used.
+class HelpByVideoTest : public ScreenshotTest {
+protected:
+    struct Earned {
+        Shot asked;
+        Watched w;
+        Shot used;
+    };
+    Earned EarnAndUse(const std::string& name, int level, const char* button,
+                      const std::string& badge, const std::string& given,
+                      std::vector<std::string> inputs, int askFrame, int usedFrames,
+                      const std::function<void(const fs::path&)>& seed = {}) {
+        Earned e;
+        e.asked = Run(name + "_asked", level, askFrame, inputs, seed);
+        if (HasFailure()) return e;
+        const Badge empty = BadgeOf(e.asked, badge);
+        EXPECT_EQ(empty.text, "0");
+        EXPECT_TRUE(empty.advert) << "the advert icon stands on the empty stock";
+        EXPECT_TRUE(e.asked.report["buttons"].contains(button));
+        if (!e.asked.report["buttons"].contains(button)) return e;
+        EXPECT_TRUE(e.asked.report["buttons"][button]["pressable"].get<bool>());
+        inputs.insert(inputs.end(), {"--tap", TapOn(e.asked.report["buttons"][button], askFrame)});
+
+        e.w = WatchTheVideo(name, level, inputs, askFrame, seed);
+        if (HasFailure()) return e;
+        const Badge earned = BadgeOf(e.w.closed, badge);
+        EXPECT_EQ(earned.text, given) << "the video gives the stock";
+        EXPECT_FALSE(earned.advert);
+        EXPECT_TRUE(e.w.closed.report["buttons"][button]["pressable"].get<bool>());
+        EXPECT_TRUE(EventSent(
+            e.w.closed, "reward_click_level_" + std::to_string(level + 1) + "on_click_reward"));
+
+        inputs = e.w.inputs;
+        inputs.insert(inputs.end(),
+                      {"--tap", TapOn(e.w.closed.report["buttons"][button], e.w.frame)});
+        e.used = Run(name + "_used", level, e.w.frame + usedFrames, inputs, seed);
+        return e;
+    }
+};
+
+int Fogged(const Shot& s) {
+    int n = 0;
+    for (const json& b : s.report["birds"]) n += b["fog"].get<bool>();
+    return n;
+}
+
+TEST_P(HelpByVideoTest, AnEmptyUndoStockIsRefilledByAVideoAndTheNextPressUndoes) {
+    std::vector<std::string> inputs = RemoteSwitchOn("ads_hint", "undo", GetParam());
+    const Shot start = Run("undo_start", kPlainLevel, kSettledFrame, inputs, NoUndoLeft);
+    if (HasFailure()) return;
+    const game::SolveResult plan =
+        game::LevelSolver::Solve(game::LevelBoard(Board(start), game::PlayRules::Classic));
+    ASSERT_TRUE(plan.solved());
+    const game::LevelMove m = plan.moves.front();
+    inputs.insert(inputs.end(),
+                  {"--tap", TapOn(start.report["stacks"][size_t(m.from)], kSettledFrame), "--tap",
+                   TapOn(start.report["stacks"][size_t(m.to)], kSettledFrame + 20)});
+    const Earned e = EarnAndUse("undo", kPlainLevel, "btnUndo", "BtnUndo", "5", inputs,
+                                kSettledFrame + 100, 120, NoUndoLeft);
+    if (HasFailure()) return;
+    ASSERT_NE(Board(e.asked), Board(start)) << "the move was made";
+    EXPECT_EQ(Stored(e.w.paid, "numUndo"), 5) << "the reward arrives before the close";
+    EXPECT_EQ(Board(e.w.closed), Board(e.asked))
+        << "the video refills the stock; it undoes nothing";
+    EXPECT_EQ(Board(e.used), Board(start)) << "the next press takes the move back";
+    EXPECT_EQ(BadgeOf(e.used, "BtnUndo").text, "4");
+    EXPECT_EQ(Stored(e.used, "numUndo"), 4);
+    std::vector<std::string> problems;
+    CheckBranches(e.used, problems);
+    CheckBirds(e.used, false, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_P(HelpByVideoTest, TheExtraBranchVideoGivesABranchTheNextPressAdds) {
+    const Earned e = EarnAndUse("add", kPlainLevel, "btnAddStack", "BtnAddStack", "1",
+                                RemoteSwitchOn("ads_hint", "add", GetParam()), kSettledFrame, 60);
+    if (HasFailure()) return;
+    const size_t branches = e.asked.report["stacks"].size();
+    EXPECT_EQ(e.w.closed.report["stacks"].size(), branches) << "the next press adds the branch";
+    ASSERT_EQ(e.used.report["stacks"].size(), branches + 1);
+    EXPECT_TRUE(e.used.report["stacks"].back()["types"].empty()) << "the added branch is empty";
+    EXPECT_FALSE(e.used.report["buttons"]["btnAddStack"]["pressable"].get<bool>());
+    std::vector<std::string> problems;
+    CheckBranches(e.used, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST_P(HelpByVideoTest, TheRemoveFogVideoGivesAUseThatBlowsTheFogAway) {
+    const Earned e = EarnAndUse("fog_ad", kFogLevel, "btnRemoveFog", "BtnRemoveFog", "1",
+                                RemoteSwitchOn("ads_hint", "fog", GetParam()), kSettledFrame, 180);
+    if (HasFailure()) return;
+    EXPECT_EQ(e.w.closed.report["mode"], "Fog") << "the next press blows the fog away";
+    EXPECT_EQ(Fogged(e.w.closed), Fogged(e.asked));
+    EXPECT_GT(Fogged(e.asked), 0);
+    EXPECT_EQ(e.used.report["mode"], "Classic");
+    EXPECT_EQ(Fogged(e.used), 0) << "the wind has blown every cloud off";
+    EXPECT_EQ(BadgeOf(e.used, "BtnRemoveFog").text, "0");
+    EXPECT_FALSE(e.used.report["buttons"]["btnRemoveFog"]["pressable"].get<bool>());
+    std::vector<std::string> problems;
+    CheckBirds(e.used, false, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// A player short of coins presses a locked background: the offer of coins for a video, watched
+// to its end, pays the coins, which are stored; the background stays locked.
+TEST_P(ScreenshotTest, TheShopsCoinOfferPaysItsCoinsAfterTheVideo) {
+    std::vector<std::string> inputs;
+    Press(inputs, {{kSettledFrame, "btnShop"}, {kSettledFrame + 2, "BackGround_002"}});
+    constexpr int kAsk = kSettledFrame + 30;
+    const Shot offer = Run("coins_offer", kPlainLevel, kAsk, inputs);
+    if (HasFailure()) return;
+    ASSERT_TRUE(offer.report["panels"]["popup"].get<bool>());
+    std::set<std::string> shown;
+    for (const json& l : offer.report["labels"])
+        if (l["path"].get<std::string>().starts_with("Canvas/PopupConfirm") &&
+            l["coveredBy"].is_null())
+            shown.insert(l["text"].get<std::string>());
+    for (const char* text : {"UH OH!", "Not enough gold", "+50"})
+        EXPECT_TRUE(shown.count(text)) << "the offer shows \"" << text << "\"";
+    const int before = Stored(offer, "coin");
+    ASSERT_LT(before, 50);
+    ASSERT_TRUE(offer.report["buttons"].contains("btnConfirm"));
+    inputs.insert(inputs.end(), {"--tap", TapOn(offer.report["buttons"]["btnConfirm"], kAsk)});
+
+    const Watched w = WatchTheVideo("coins", kPlainLevel, inputs, kAsk);
+    if (HasFailure()) return;
+    EXPECT_EQ(Stored(w.paid, "coin"), before + 50) << "the reward arrives before the close";
+    EXPECT_EQ(Stored(w.closed, "coin"), before + 50);
+    // The coins fly to the shop's balance and it counts up to the new amount.
+    const Shot counted = Run("coins_counted", kPlainLevel, w.frame + 240, w.inputs);
+    if (HasFailure()) return;
+    const json* balance = LabelAt(counted, "Canvas/BoxCoin/TxtCoin");
+    ASSERT_TRUE(balance) << "the shop shows the balance";
+    EXPECT_EQ((*balance)["text"], std::to_string(before + 50));
+    EXPECT_TRUE((*balance)["coveredBy"].is_null());
+    engine::JsonFilePreferenceStore store({.folder = w.closed.data});
+    EXPECT_EQ(store.GetString("BackGround_002", "locked"), "locked") << "the item stays locked";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenshotTest, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return "S" + SizeName(info.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, HelpByVideoTest, ::testing::ValuesIn(kSizes),
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return "S" + SizeName(info.param);
                          });

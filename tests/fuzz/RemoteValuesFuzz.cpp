@@ -1,6 +1,7 @@
-// The remote values file: any bytes give values or a reason, never a crash;
-// every value it accepts reads as a boolean, a number and a text without
-// failing, and the values written back read as the same values.
+// The remote values file (or the page's fetched text): any bytes give values
+// or a reason, never a crash; every value it accepts reads as a boolean, a
+// number and a text without failing, and the values written back read as the
+// same values.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
     const std::optional<ConfigValues> values = ParseRemoteValues(text, error);
+    // The page's text goes the same way, with a reason for every refusal.
+    const RemoteFetch fetched = RemoteValuesFromText("fuzz", text, nullptr);
+    if ((fetched.outcome == RemoteFetch::Outcome::Values) != values.has_value()) std::abort();
     if (!values) {
-        if (error.empty()) std::abort();
+        if (error.empty() || fetched.why.empty()) std::abort();
         return 0;
     }
     nlohmann::json back = nlohmann::json::object();

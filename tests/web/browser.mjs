@@ -17,14 +17,55 @@ const DESIGN = { width: 1080, height: 1920 };
 
 export { serveSite };
 
+// What the tests watch on the page from before its own script runs: every
+// navigator.vibrate call, and the sound each audio context sends to the
+// speakers (a meter in front of its destination).
+function pageSpies() {
+  const buzzes = [];
+  Object.defineProperty(Navigator.prototype, "vibrate", {
+    configurable: true,
+    value(pattern) { buzzes.push(pattern); return true; },
+  });
+  const meters = new Map();
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (!(target instanceof AudioDestinationNode)) return connect.call(this, target, ...rest);
+    let meter = meters.get(target);
+    if (!meter) {
+      meter = target.context.createAnalyser();
+      meter.fftSize = 2048;
+      connect.call(meter, target);
+      meters.set(target, meter);
+    }
+    connect.call(this, meter, ...rest);
+    return target;
+  };
+  window.perchSpies = {
+    buzzes: () => buzzes.slice(),
+    // The loudest context's level now (root mean square of its last samples).
+    level() {
+      let loudest = 0;
+      for (const meter of meters.values()) {
+        const samples = new Float32Array(meter.fftSize);
+        meter.getFloatTimeDomainData(samples);
+        let sum = 0;
+        for (const v of samples) sum += v * v;
+        loudest = Math.max(loudest, Math.sqrt(sum / samples.length));
+      }
+      return loudest;
+    },
+  };
+}
+
 export async function launchPhone() {
   const browser = await chromium.launch({
     executablePath: process.env.PERCH_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     // A machine without a GPU draws WebGL in software.
-    // A phone's rule for sound: nothing plays before a tap.
+    // A phone's rule for sound: nothing plays before the player touches the
+    // page (the rule that holds for a page's own audio contexts).
     args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-           "--autoplay-policy=user-gesture-required"],
+           "--autoplay-policy=document-user-activation-required"],
     ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required"],
   });
   const context = await browser.newContext({
@@ -33,20 +74,61 @@ export async function launchPhone() {
     hasTouch: true,
     isMobile: true,
   });
+  await context.addInitScript(pageSpies);
   return { browser, context };
 }
 
-// Opens the game with its test hook and waits until the scene is there.
-export async function openGame(page, url) {
+// Opens the game with its test hook and waits until the scene is there. It
+// waits on the page's log, not by asking the page: Playwright's calls into a
+// page count as the player's touch, and the sound must see none before the
+// first real one. `log` collects every console line of the page.
+export async function openGame(page, url, log = []) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
+  page.on("console", (m) => log.push(m.text()));
+  const started = page.waitForEvent("console", {
+    predicate: (m) => m.text().startsWith("perch: started"), timeout: 30000 });
   await page.goto(url + "index.html?test");
-  await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
+  await started;
   return errors;
 }
 
-export const state = (page) => page.evaluate(() => window.perch.state());
-export const query = (page, path) => page.evaluate((p) => window.perch.query(p), path);
+// Runs `fn(arg)` in the page and answers its value. Not page.evaluate: a
+// Playwright call into a page counts as the player's touch (a user gesture),
+// which would start the sound that a phone starts only on a real one; these
+// calls go to the page without that.
+const sessions = new WeakMap();
+export async function pageEval(page, fn, arg) {
+  let cdp = sessions.get(page);
+  if (!cdp) {
+    cdp = await page.context().newCDPSession(page);
+    sessions.set(page, cdp);
+  }
+  const r = await cdp.send("Runtime.evaluate", {
+    expression: `(${fn})(${arg === undefined ? "" : JSON.stringify(arg)})`,
+    returnByValue: true, awaitPromise: true, userGesture: false });
+  if (r.exceptionDetails) {
+    throw new Error(r.exceptionDetails.exception?.description ?? r.exceptionDetails.text);
+  }
+  return r.result.value;
+}
+
+// Waits until `fn(arg)` in the page is true; a page that is loading again is asked again.
+export async function waitPage(page, fn, arg, what, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    if (await pageEval(page, fn, arg).catch(() => false)) return;
+    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// After a reload: waits until the game's test hook is there again.
+export const waitGame = (page) => waitPage(page, () => window.perch !== undefined, undefined,
+                                           "the game");
+
+export const state = (page) => pageEval(page, () => window.perch.state());
+export const query = (page, path) => pageEval(page, (p) => window.perch.query(p), path);
 
 // Waits (in real time: the page runs on its own frames) until `check(state)` holds.
 export async function waitState(page, check, what, timeoutMs = 20000) {
@@ -63,14 +145,16 @@ export async function waitState(page, check, what, timeoutMs = 20000) {
   }
 }
 
-// A finger's tap on the canvas at a point of the 1080 x 1920 design screen.
+// A finger's tap on the canvas at a point of the 1080 x 1920 design screen,
+// which the game stretches over the whole viewport, turned or not.
 export async function tapDesign(page, x, y) {
-  await page.touchscreen.tap((x / DESIGN.width) * phone.width, (y / DESIGN.height) * phone.height);
+  const { width, height } = page.viewportSize();
+  await page.touchscreen.tap((x / DESIGN.width) * width, (y / DESIGN.height) * height);
 }
 
 // Whether the object at `path` is there and shown.
 export function shown(page, path) {
-  return page.evaluate((p) => {
+  return pageEval(page, (p) => {
     try { return window.perch.query(p).active; } catch { return false; }
   }, path);
 }
@@ -116,5 +200,5 @@ export async function shot(page, name) {
 }
 
 export function storedPrefs(page) {
-  return page.evaluate(() => JSON.parse(window.localStorage.getItem("perch.prefs") || "null"));
+  return pageEval(page, () => JSON.parse(window.localStorage.getItem("perch.prefs") || "null"));
 }

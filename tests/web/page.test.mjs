@@ -1,16 +1,20 @@
 // The page in a real browser: Debian's Chromium, headless, as a phone. The
-// tests run in order on one browser, as one player would: the page loads and
-// its loading bar finishes, level 1 is played by touch taps where the
-// branches are (through its tutorial), the win panel pays, its rewarded video plays and pays, a
-// reload starts on level 2 with the coins kept, the settings card opens and
-// its switches store what they say,
-// and with the server stopped a reload still starts the game from the
-// service worker's copy. Screenshots go to build/web/screenshots.
+// tests run in order on one browser, as one player would: the page loads
+// (beside it a broken remote values file, which is named and ignored) and its
+// loading bar finishes; the sound waits for the first touch; level 1 is
+// played by touch taps where the branches are (through its tutorial), the
+// win panel pays, its rewarded video plays and pays; a reload starts on level
+// 2 with the coins kept, and with the remote switch for skips now on, the
+// skip button plays a video before level 3; the settings card's switches
+// store what they say and the vibration switch stops the buzzes; the page
+// turned to landscape and back still fits and takes taps; and with the
+// server stopped a reload still starts the game from the service worker's
+// copy. Screenshots go to build/web/screenshots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  findObject, launchPhone, openGame, serveSite, shot, shown, siteDir, stackPath, state, storedPrefs,
-  tapObject, waitShown, waitState,
+  findObject, launchPhone, openGame, pageEval, query, serveSite, shot, shown, siteDir, stackPath,
+  state, storedPrefs, tapDesign, tapObject, waitGame, waitPage, waitShown, waitState,
 } from "./browser.mjs";
 
 const MAX_BIRDS = 4;
@@ -47,12 +51,30 @@ function nextMove(s, onlyFrom = null) {
 
 const settled = (s) => s.flying === 0 && !s.inputBlocked && !s.stacks.some((b) => b.moving);
 
+const REMOTE = "/remote-config.json";
+
+// Waits until a line of the page's log from index `from` on matches `pattern`.
+async function waitLog(page, log, pattern, from = 0, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const line = log.slice(from).find((l) => pattern.test(l));
+    if (line) return line;
+    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for a log line ${pattern}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+const buzzes = (page) => pageEval(page, () => window.perchSpies.buzzes());
+const audioStates = (page) => pageEval(page, () => window.perchPage.audioStates());
+
 describe("the page on a phone", () => {
   let site, browser, context, page, errors;
-  let coinsAfterWin;
+  let coinsAfterWin, levelNow;
+  const log = [];
 
   before(async () => {
     site = await serveSite(siteDir);
+    site.put(REMOTE, '{"ads_skip": tru');  // broken
     ({ browser, context } = await launchPhone());
     page = await context.newPage();
   });
@@ -63,12 +85,12 @@ describe("the page on a phone", () => {
   });
 
   test("loads: the first frame, the page's bar, then the game's loading bar finishes", async () => {
-    errors = await openGame(page, site.url);
-    const audio = await page.evaluate(() => window.perchPage.audioStates());
+    errors = await openGame(page, site.url, log);
+    const audio = await audioStates(page);
     assert.ok(audio.length > 0, "the game opened its sound device");
-    const times = await page.evaluate(() => window.perchPage);
+    const times = await pageEval(page, () => window.perchPage);
     assert.ok(times.firstFrameMs > 0 && times.firstFrameMs <= times.readyMs, JSON.stringify(times));
-    assert.equal(await page.getAttribute("#loading", "class"), "done");
+    assert.equal(await pageEval(page, () => document.getElementById("loading").className), "done");
     const s = await waitState(page, (s) => !s.panels.loading && s.panels.main, "the loading bar");
     assert.equal(s.level, 0);
     assert.equal(s.texts.level, "LEVEL 1");
@@ -76,12 +98,39 @@ describe("the page on a phone", () => {
     // The hook refuses what it cannot answer, and the page plays on.
     for (const bad of [() => window.perch.query("Canvas/NoSuchThing"), () => window.perch.frames(-1),
                        () => window.perch.tap(1e9, 0)]) {
-      const error = await page.evaluate((f) => {
+      const error = await pageEval(page, (f) => {
         try { eval(f)(); return null; } catch (e) { return String(e.message); }
       }, `(${bad})`);
       assert.match(error ?? "", /bad_argument|must be/, String(bad));
     }
     assert.equal((await state(page)).level, 0);
+    // The broken remote values file beside the page: named in one line, the
+    // fetch fails and the switches keep their defaults.
+    assert.equal(await waitLog(page, log, /ads_skip: /), "[info] ads_skip: False");
+    assert.ok(log.includes("[error] remote config: remote-config.json: not valid JSON; " +
+                           "the file is ignored"), log.join("\n"));
+    assert.ok(log.includes("[info] Fetch encountered an error."), log.join("\n"));
+  });
+
+  test("the sound waits for the first touch, then the music plays", async () => {
+    const before = await pageEval(page, () => ({
+      states: window.perchPage.audioStates(), level: window.perchSpies.level() }));
+    assert.ok(before.states.length > 0 && before.states.every((a) => a === "suspended"),
+              `before any touch: ${before.states}`);
+    assert.equal(before.level, 0, "nothing reaches the speakers before a touch");
+    await tapDesign(page, 540, 90);  // the level label: the touch does nothing else
+    await waitPage(page, () => window.perchPage.audioStates().every((a) => a === "running"),
+                   undefined, "the sound to run", 5000);
+    // The music goes on for the two seconds looked at: the chirps are short
+    // and seconds apart, so only the music sounds in most of them (a busy
+    // machine may drop a moment of the sound).
+    const levels = [];
+    for (let i = 0; i < 10; ++i) {
+      await page.waitForTimeout(200);
+      levels.push(await pageEval(page, () => window.perchSpies.level()));
+    }
+    assert.ok(levels.filter((l) => l > 0.005).length >= 8, `levels after the touch: ${levels}`);
+    assert.equal((await state(page)).selection.choosed, false);
   });
 
   test("level 1 is played by touch taps on the branches; the win panel shows and pays", async () => {
@@ -108,9 +157,8 @@ describe("the page on a phone", () => {
                           `the birds to fly to branch ${to.to}`);
     }
     assert.ok(tutorialSeen, "level 1 is played through its tutorial");
-    // After the first taps the sound runs (a phone's browser holds it until a
-    // tap ends; headless Chromium lets it run from the start).
-    const audio = await page.evaluate(() => window.perchPage.audioStates());
+    // The sound the first touch started runs on through the play.
+    const audio = await pageEval(page, () => window.perchPage.audioStates());
     assert.ok(audio.length > 0 && audio.every((a) => a === "running"), `audio: ${audio}`);
     s = await waitState(page, (t) => t.panels.win, "the win panel");
     s = await waitState(page, (t) => t.coins > coinsBefore, "the payout");
@@ -154,22 +202,44 @@ describe("the page on a phone", () => {
   });
 
   test("a reload starts on level 2 with the coins kept", async () => {
+    site.put(REMOTE, JSON.stringify({ ads_skip: true }));
+    const mark = log.length;
     await page.reload();
-    await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
+    await waitGame(page);
     const s = await waitState(page, (t) => !t.panels.loading, "the loading bar");
     assert.equal(s.level, 1);
     assert.equal(s.coins, coinsAfterWin);
+    levelNow = s.level;
     await shot(page, "06-reloaded-level-2.png");
+    assert.equal(await waitLog(page, log, /ads_skip: /, mark), "[info] ads_skip: True",
+                 "the remote values file beside the page is read at the start");
+  });
+
+  test("with the remote switch for skips on, the skip button plays a video, then the next level",
+       async () => {
+    await waitState(page, settled, "a quiet board");
+    await tapObject(page, "Canvas/MainPanel/BottomBar/BtnSkip");
+    await waitShown(page, "AdVideo");
+    await page.waitForTimeout(500);
+    await shot(page, "07-skip-video.png");
+    await waitShown(page, "AdVideo/BtnClose", 15000);  // after the countdown
+    assert.equal((await state(page)).level, levelNow, "the level changes when the video closes");
+    await tapObject(page, "AdVideo/BtnClose");
+    const s = await waitState(page, (t) => t.level === levelNow + 1 && !(t.panels.loading),
+                              "the next level");
+    assert.equal(s.texts.level, `LEVEL ${levelNow + 2}`);
+    assert.equal(s.coins, coinsAfterWin, "a skip pays nothing");
+    levelNow = s.level;
   });
 
   test("the settings card opens, its switches store what they show, and it closes", async () => {
     await waitState(page, settled, "a quiet board");
     await tapObject(page, "Canvas/MainPanel/TopBar/BtnSettings");
     await waitState(page, (t) => t.panels.settings, "the settings card");
-    await shot(page, "07-settings.png");
+    await shot(page, "08-settings.png");
     const card = "Canvas/SettingPanel";
     const switches = [];
-    for (const name of ["music", "sound", "vibrat"]) {
+    for (const name of ["music", "sound"]) {
       const path = await findObject(page, card, new RegExp(name, "i"));
       if (path) switches.push(path);
     }
@@ -183,28 +253,96 @@ describe("the page on a phone", () => {
       await page.waitForTimeout(300);
       assert.deepEqual((await storedPrefs(page)).ints, before.ints, `${path} switches back`);
     }
-    if (switches.length === 0) test.diagnostic?.("the settings card has no switches yet");
+    assert.equal(switches.length, 2, "the music and sound switches are on the card");
+
+    // Every press buzzes 60 ms through navigator.vibrate until the vibration
+    // switch is off (its own press still buzzes: the switch turns after it).
+    const vibrate = `${card}/Card/BtnVibrate`;
+    const music = `${card}/Card/BtnMusic`;
+    const newBuzzes = async (taps) => {
+      const seen = (await buzzes(page)).length;
+      for (const path of taps) {
+        await tapObject(page, path);
+        await page.waitForTimeout(150);
+      }
+      return (await buzzes(page)).slice(seen);
+    };
+    assert.ok((await buzzes(page)).length > 0, "the presses so far buzzed");
+    const stored = (await storedPrefs(page)).ints;
+    assert.deepEqual(await newBuzzes([vibrate]), [60]);
+    let s = await state(page);
+    assert.equal(s.switches.vibrate, false);
+    assert.ok(await shown(page, `${vibrate}/Off`), "the switch shows off");
+    await shot(page, "09-vibration-off.png");
+    assert.deepEqual(await newBuzzes([music, music]), [], "no buzz while vibration is off");
+    assert.deepEqual(await newBuzzes([vibrate]), [], "the press that turns it on was made off");
+    assert.equal((await state(page)).switches.vibrate, true);
+    assert.ok(await shown(page, `${vibrate}/On`), "the switch shows on");
+    assert.deepEqual(await newBuzzes([music, music]), [60, 60]);
+    assert.deepEqual((await storedPrefs(page)).ints, stored, "vibration is not stored");
+
     const close = await findObject(page, card, /close/i);
     await tapObject(page, close);
     await waitState(page, (t) => !t.panels.settings, "the card to close");
   });
 
+  test("turned to landscape and back, the canvas follows, the board fits and a touch still picks",
+       async () => {
+    for (const [width, height] of [[844, 390], [390, 844]]) {
+      await page.setViewportSize({ width, height });
+      // The drawing buffer: the viewport at the device's pixel ratio.
+      await waitPage(page, ([w, h]) => {
+        const c = document.getElementById("canvas");
+        return c.width === w * devicePixelRatio && c.height === h * devicePixelRatio &&
+               devicePixelRatio === 2;
+      }, [width, height], `the canvas at ${width}x${height} x 2`, 5000);
+      const s = await waitState(page, settled, "a quiet board");
+      await page.waitForTimeout(300);
+      await shot(page, `10-turned-${width}x${height}.png`);
+      // The bars and every branch in play are on the screen, the top bar
+      // above the branches and the bottom bar below them.
+      const at = async (path) => (await query(page, path)).screen;
+      const top = await at("Canvas/MainPanel/TopBar/BtnSettings");
+      const bottom = await at("Canvas/MainPanel/BottomBar/BtnSkip");
+      const branches = [];
+      for (const b of s.stacks.filter((t) => t.active)) branches.push(await at(stackPath(b.index)));
+      for (const [x, y] of [top, bottom, ...branches]) {
+        assert.ok(x > 0 && x < 1080 && y > 0 && y < 1920, `${width}x${height}: ${x}, ${y} is off the screen`);
+      }
+      for (const [, y] of branches) assert.ok(top[1] < y && y < bottom[1], `${width}x${height}: bars`);
+      // A finger on a branch picks its birds up; a second tap puts them back.
+      const branch = s.stacks.find((b) => b.active && b.pressable && b.birds.length > 0);
+      assert.ok(branch, "a branch to pick from");
+      await tapObject(page, stackPath(branch.index));
+      const picked = await waitState(page, (t) => t.selection.choosed, `${width}x${height}: the pick`,
+                                     5000);
+      assert.equal(picked.selection.stack, branch.index);
+      await tapObject(page, stackPath(branch.index));
+      await waitState(page, (t) => !t.selection.choosed && settled(t), "the birds put back");
+    }
+  });
+
   test("with the server stopped, a reload starts from the service worker's copy", async () => {
-    const cached = await page.evaluate(async () => {
+    const cached = await pageEval(page, async () => {
       await navigator.serviceWorker.ready;
       const names = await caches.keys();
       const cache = await caches.open(names.find((n) => n.startsWith("perch-")));
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
     });
     assert.ok(cached.includes("/perch.wasm") && cached.includes("/perch.data"), cached.join(" "));
+    assert.ok(!cached.includes(REMOTE), "the remote values are never kept");
     await site.close();
     site = null;
+    const mark = log.length;
     await page.reload();
-    await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
+    await waitGame(page);
     const s = await waitState(page, (t) => !t.panels.loading, "the loading bar, offline");
-    assert.equal(s.level, 1);
+    assert.equal(s.level, levelNow);
     assert.equal(s.coins, coinsAfterWin);
-    await shot(page, "08-offline.png");
+    await shot(page, "11-offline.png");
+    // The remote values cannot be fetched: named and ignored, as a broken file is.
+    assert.match(await waitLog(page, log, /remote config: /, mark),
+                 /^\[error\] remote config: remote-config.json: cannot be fetched \(.+\); the file is ignored$/);
     assert.deepEqual(errors, [], "no script errors on the page");
   });
 });

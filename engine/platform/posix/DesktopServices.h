@@ -49,9 +49,7 @@ public:
           remote(options.remoteConfigFile.empty() ? options.dataFolder / sdk::kRemoteConfigFileName
                                                   : options.remoteConfigFile,
                  &log),
-          app({.analytics = {.file = options.dataFolder / sdk::kAnalyticsFileName,
-                             .clock = &clock,
-                             .log = &log},
+          app({.analytics = sdk::AnalyticsOptionsFor(options.dataFolder, 0, &clock, &log),
                .remoteSource = &remote,
                .clock = &clock}),
           vibrator(&clock) {}

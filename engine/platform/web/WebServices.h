@@ -2,9 +2,9 @@
 // store in localStorage, the system clock, navigator.onLine, links in a new
 // tab, the game's files from the data package, navigator.vibrate, the
 // simulated rewarded videos (as on the desktop), and analytics kept in
-// memory and the log. The remote values come from "/remote-config.json" in
-// the data package when a build puts one there (none: the defaults). No
-// sound device yet: the page plays silence. Web build only.
+// memory and the log. The remote values come from "remote-config.json"
+// beside the page, fetched from the page's own origin as the page starts
+// (none there: the defaults). Web build only.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "engine/platform/SystemClock.h"
 #include "engine/platform/TextSlotPreferenceStore.h"
 #include "engine/platform/web/LocalStorageSlot.h"
+#include "engine/platform/web/PageRemoteSource.h"
 #include "engine/platform/web/WebLinkOpener.h"
 #include "engine/platform/web/WebNetwork.h"
 #include "engine/platform/web/WebVibrator.h"
@@ -30,13 +31,15 @@ class WebServices {
 public:
     // The localStorage key of the player's data.
     static constexpr const char* kStoreKey = "perch.prefs";
+    // The remote values file, beside the page.
+    static constexpr const char* kRemoteConfig = "remote-config.json";
 
     WebServices()
         : log(stderr),
           prefs(std::make_unique<LocalStorageSlot>(kStoreKey), &log),
           random(SeededRandom::FreshSeed()),
           links(&log),
-          remote("/remote-config.json", &log),
+          remote(kRemoteConfig, &log),
           app({.analytics = {.keepInMemory = 100, .clock = &clock, .log = &log},
                .remoteSource = &remote,
                .clock = &clock}),
@@ -52,7 +55,7 @@ public:
     WebLinkOpener links;
     FileTextResources text;
     audio::NullAudioDevice audio;
-    sdk::JsonFileRemoteSource remote;
+    PageRemoteSource remote;
     sdk::AppServices app;
     WebVibrator vibrator;
     sdk::SimulatedAdSdk ads;

@@ -138,4 +138,41 @@ TEST_F(RemoteFileTest, ABrokenFileIsNamedAndIgnored) {
     }
 }
 
+// A text read anywhere (the page fetches its file) goes by the file's rules,
+// its size limit included.
+TEST(RemoteTextTest, ATextReadAnywhereGoesByTheFilesRules) {
+    constexpr std::size_t kMax = JsonFileRemoteSource::kMaxBytes;
+    const std::string object = R"({"ads_skip": true})";
+    const auto padded = [&](std::size_t size) {
+        return object + std::string(size - object.size(), ' ');
+    };
+    struct Case {
+        std::string text;
+        bool values;
+        const char* why;  // with an error: what its line says
+    };
+    const Case cases[] = {{object, true, ""},
+                          {padded(kMax), true, ""},
+                          {padded(kMax + 1), false, "larger than 1048576 bytes"},
+                          {"{\"ads_skip\": tru", false, "not valid JSON"},
+                          {"[true]", false, "not a JSON object of keys and values"}};
+    for (const Case& c : cases) {
+        engine::MemoryLog log;
+        const RemoteFetch got = RemoteValuesFromText("remote-config.json", c.text, &log);
+        if (c.values) {
+            ASSERT_EQ(got.outcome, RemoteFetch::Outcome::Values) << c.text.size();
+            EXPECT_EQ(got.values.at("ads_skip"), true);
+            EXPECT_TRUE(log.Lines().empty());
+            continue;
+        }
+        EXPECT_EQ(got.outcome, RemoteFetch::Outcome::Error) << c.text.size();
+        EXPECT_TRUE(got.values.empty());
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+        EXPECT_EQ(lines[0].text, std::string("remote config: remote-config.json: ") + c.why +
+                                     "; the file is ignored");
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/platform/MemoryLog.h"
 #include "engine/skeleton/Skeleton.h"
+#include "tests/LiveHeap.h"
 #include "tests/engine/skeleton/SkeletonFixture.h"
 
 namespace engine {
@@ -61,6 +62,20 @@ TEST_F(AnimationStateTest, ALongFrameReportsEveryPassInOrder) {
     EXPECT_EQ(heard, (std::vector<std::string>{"start idle1", "blink", "complete idle1", "blink",
                                                "complete idle1", "blink"}));
     EXPECT_NEAR(state.GetCurrent(0)->animationTime(), 0.6f, 1e-5);
+}
+
+// A stalled frame reports many passes at once; the room it took for them is
+// given back, so a bird's state does not keep the largest frame's room.
+TEST_F(AnimationStateTest, AStalledFrameGivesBackTheRoomItsReportsTook) {
+    if (!perch_test::LiveHeapCounted()) GTEST_SKIP() << "the sanitizer's allocator counts the heap";
+    heard.reserve(1000);
+    state.SetAnimation(0, "idle1", true);
+    Frames(2);
+    const long long before = perch_test::LiveHeapBytes();
+    state.Update(40.5f);  // 40 passes, each with its blink
+    EXPECT_EQ(Count("complete idle1"), 40);
+    Frames(2);
+    EXPECT_EQ(perch_test::LiveHeapBytes(), before);
 }
 
 TEST_F(AnimationStateTest, OnceCompletesOnceAndHoldsItsLastPose) {

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/HeadlessServices.h"
 #include "engine/skeleton/SkeletonGraphic.h"
+#include "tests/LiveHeap.h"
 #include "tests/engine/skeleton/SkeletonFixture.h"
 
 namespace game {
@@ -64,7 +65,31 @@ TEST_F(SkeletonAnimatorTest, ACompletionRunsUntilTheNameIsSetAgain) {
     animator->SetAnimation("fly1", false, nullptr, nullptr);
     Seconds(1);
     EXPECT_EQ(done, 11);
-    EXPECT_EQ(animator->endCallbacks().size(), 2u);
+    EXPECT_EQ(animator->storedNames(), 2u);
+}
+
+// A pooled bird plays some of its animations for the first time only in a
+// late level: their callbacks find the room made when it was set up, so the
+// heap does not grow from level to level as more birds come into play.
+TEST_F(SkeletonAnimatorTest, FirstPlaysOfItsAnimationsLeaveTheHeapAsItWas) {
+    if (!perch_test::LiveHeapCounted()) GTEST_SKIP() << "the sanitizer's allocator counts the heap";
+    Build(true);
+    engine.StepFrames(1);
+    animator->SetAnimation("idle1", true);  // the view's first entry
+    engine.StepFrames(1);
+    int done = 0;
+    const long long before = perch_test::LiveHeapBytes();
+    for (const engine::Animation& a : data->animations()) {
+        animator->SetAnimation(
+            a.name, false, [&done] { ++done; }, [&done] { ++done; });
+        engine.StepFrames(1);
+    }
+    animator->SetAnimation(
+        "bird2", "fly1", false, [&done] { ++done; }, nullptr, true);
+    Seconds(1);
+    EXPECT_EQ(perch_test::LiveHeapBytes(), before);
+    EXPECT_EQ(animator->storedNames(), data->animations().size());
+    EXPECT_GT(done, 0);
 }
 
 TEST_F(SkeletonAnimatorTest, ALoopRunsItsCompletionOncePerLoop) {
@@ -95,7 +120,8 @@ TEST_F(SkeletonAnimatorTest, TakeOffChainsIntoTheFlightFromItsOwnCompletion) {
     Seconds(1);
     EXPECT_EQ(steps, (std::vector<std::string>{"took off", "idle"}));
     EXPECT_EQ(Playing()->animationName(), "idle1");
-    EXPECT_FALSE(animator->endCallbacks().at("fly1"));
+    ASSERT_NE(animator->endCallback("fly1"), nullptr);
+    EXPECT_FALSE(*animator->endCallback("fly1"));
 }
 
 TEST_F(SkeletonAnimatorTest, StartCallbacksRunForEveryStartOfTheirName) {
@@ -175,7 +201,7 @@ TEST_F(SkeletonAnimatorTest, WithoutAViewEveryCallSaysNullSkeleton) {
     animator->SetAnimation(
         "bird1", "fly1", false, [] {}, nullptr, true);
     EXPECT_EQ(services.log.Count("null skeleton"), 3u);
-    EXPECT_TRUE(animator->endCallbacks().empty());
+    EXPECT_EQ(animator->storedNames(), 0u);
     EXPECT_FALSE(services.log.Contains("add fail!!"));  // nothing to attach to: no retry
 }
 
@@ -228,7 +254,7 @@ TEST_F(SkeletonAnimatorTest, ACloneListensToItsOwnViewWithNoCallbacksOfTheTempla
     engine::GameObject* copy = engine.Instantiate(*bird);
     auto* copied = copy->GetComponent<SkeletonAnimator>();
     EXPECT_EQ(copied->thisSkeletonControl(), copy->GetComponent<SkeletonGraphic>());
-    EXPECT_TRUE(copied->endCallbacks().empty());
+    EXPECT_EQ(copied->storedNames(), 0u);
     copied->SetAnimation("fly1", false, [&] { ++cloneDone; });
     Seconds(1.5f);
     EXPECT_EQ(cloneDone, 1);
@@ -243,7 +269,7 @@ TEST_F(SkeletonAnimatorTest, UserEventsReachTheEventAction) {
     Seconds(1.1f);
     EXPECT_EQ(events, (std::vector<std::string>{"down", "end", "down", "end", "down"}));
     animator->RemoveCallBack("flap", nullptr);
-    EXPECT_EQ(animator->endCallbacks().count("flap"), 1u);
+    EXPECT_NE(animator->endCallback("flap"), nullptr);
 }
 
 }  // namespace

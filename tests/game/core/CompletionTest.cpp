@@ -17,6 +17,24 @@ using perch_test::LevelJson;
 
 // One branch of four 0s and two empty ones: moving it completes the target and wins.
 const std::string kOneBranch = LevelJson(3, {0, 0, 0, 0});
+// Two (three) branches of one type each and empty ones: moving a whole branch onto an
+// empty one completes it.
+const std::string kTwoWholeBranches = LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1});
+const std::string kThreeWholeBranches = LevelJson(5, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2});
+
+// The board buttons a fly-away locks that are open now, as "reset extra undo".
+std::string OpenBoardButtons(game::GameManager& gm) {
+    std::string open;
+    const auto add = [&](const char* name, const engine::Ref<engine::Button>& button) {
+        if (!button->interactable()) return;
+        if (!open.empty()) open += ' ';
+        open += name;
+    };
+    add("reset", gm.btnReset);
+    add("extra", gm.btnAddStack);
+    add("undo", gm.btnUndo);
+    return open;
+}
 
 bool InPool(GameFixture& game, const game::Bird* b) {
     return b->transform()->parent() == game.gm().boxPoolBird->transform();
@@ -39,9 +57,7 @@ TEST(CompletionTest, TimesFromLandingToFlyAwayUnlockAndWin) {
     // A completing move locks undo, restart and the extra branch at once.
     EXPECT_TRUE(target.moveFinish);
     EXPECT_TRUE(gm.history.back().isFinish);
-    EXPECT_FALSE(gm.btnReset->interactable());
-    EXPECT_FALSE(gm.btnAddStack->interactable());
-    EXPECT_FALSE(gm.btnUndo->interactable());
+    EXPECT_EQ(OpenBoardButtons(gm), "");
 
     // The first landing: the branch stops receiving.
     ASSERT_GT(game.StepUntil([&] { return !target.isMoving(); }, 3), 0);
@@ -137,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, RatingTest,
 TEST(CompletionTest, BirdsSentToABranchWhoseBirdsAreStillLeavingGetPerches) {
     constexpr int kLevel = 6;
     GameFixture game(AtLevel(kLevel));
-    game.SetLevel(kLevel, LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1}));
+    game.SetLevel(kLevel, kTwoWholeBranches);
     game.Start();
     game.TapStack(0);
     game.TapStack(2);
@@ -158,8 +174,8 @@ TEST(CompletionTest, SkipDuringAFlyAwayLeavesNoLockBehind) {
     constexpr int kLevel = 6;
     GameFixture game(AtLevel(kLevel));
     // Two branches of 0s and 1s, each completed by moving it whole.
-    game.SetLevel(kLevel, LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1}));
-    game.SetLevel(kLevel + 1, LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1}));
+    game.SetLevel(kLevel, kTwoWholeBranches);
+    game.SetLevel(kLevel + 1, kTwoWholeBranches);
     game.Start();
     game.TapStack(0);
     game.TapStack(2);
@@ -246,7 +262,7 @@ TEST(CompletionTest, FogLevelFullBranchWithACoveredBirdDoesNotComplete) {
 TEST(CompletionTest, UsedExtraBranchButtonOpensAfterAFlyAwayAndDoesNothing) {
     constexpr int kLevel = 6;
     GameFixture game(AtLevel(kLevel));
-    game.SetLevel(kLevel, LevelJson(4, {0, 0, 0, 0, 1, 1, 1, 1}));
+    game.SetLevel(kLevel, kTwoWholeBranches);
     game.Start();
     game::GameManager& gm = game.gm();
     game.Tap(*gm.btnAddStack);  // free with the switch off
@@ -355,7 +371,7 @@ TEST(CompletionTest, TwoBranchesFlyingAwayUnlockOnlyWhenTheLaterEnds) {
     constexpr int kLevel = 6;
     GameFixture game(AtLevel(kLevel));
     // Three branches of one type each: moving one whole completes an empty branch.
-    game.SetLevel(kLevel, LevelJson(5, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
+    game.SetLevel(kLevel, kThreeWholeBranches);
     game.Start();
     game::GameManager& gm = game.gm();
     game::Stack& first = game.stack(3);
@@ -371,21 +387,17 @@ TEST(CompletionTest, TwoBranchesFlyingAwayUnlockOnlyWhenTheLaterEnds) {
     // The first fly-away ends while the second is under way: nothing unlocks.
     ASSERT_GT(game.StepUntil([&] { return !first.moveFinish; }, 3), 0);
     EXPECT_TRUE(second.moveFinish);
-    EXPECT_FALSE(gm.btnReset->interactable());
-    EXPECT_FALSE(gm.btnAddStack->interactable());
-    EXPECT_FALSE(gm.btnUndo->interactable());
+    EXPECT_EQ(OpenBoardButtons(gm), "");
     // The later one's end opens the buttons.
     ASSERT_GT(game.StepUntil([&] { return !second.moveFinish; }, 3), 0);
-    EXPECT_TRUE(gm.btnReset->interactable());
-    EXPECT_TRUE(gm.btnAddStack->interactable());
-    EXPECT_TRUE(gm.btnUndo->interactable());
+    EXPECT_EQ(OpenBoardButtons(gm), "reset extra undo");
     EXPECT_FALSE(gm.finish());
 }
 
 TEST(CompletionTest, ABranchCompletedTwiceUnlocksOnlyAfterItsSecondFlyAway) {
     constexpr int kLevel = 6;
     GameFixture game(AtLevel(kLevel));
-    game.SetLevel(kLevel, LevelJson(5, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
+    game.SetLevel(kLevel, kThreeWholeBranches);
     game.Start();
     game::GameManager& gm = game.gm();
     game::Stack& target = game.stack(3);
@@ -421,7 +433,7 @@ TEST(CompletionTest, ABranchCompletedTwiceUnlocksOnlyAfterItsSecondFlyAway) {
 TEST(CompletionTest, ASecondCompletionLongAfterTheFirstKeepsTheLockFromItsMove) {
     constexpr int kLevel = 6;
     GameFixture game(AtLevel(kLevel));
-    game.SetLevel(kLevel, LevelJson(5, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
+    game.SetLevel(kLevel, kThreeWholeBranches);
     game.Start();
     game::GameManager& gm = game.gm();
     game::Stack& target = game.stack(3);
@@ -436,9 +448,7 @@ TEST(CompletionTest, ASecondCompletionLongAfterTheFirstKeepsTheLockFromItsMove) 
     game.Seconds(0.25f);  // past the first fly-away's end
     ASSERT_EQ(target.lstCurBird.size(), 4u) << "the second fly-away has already started";
     EXPECT_TRUE(target.moveFinish);
-    EXPECT_FALSE(gm.btnUndo->interactable());
-    EXPECT_FALSE(gm.btnReset->interactable());
-    EXPECT_FALSE(gm.btnAddStack->interactable());
+    EXPECT_EQ(OpenBoardButtons(gm), "");
     // Only the end of the second fly-away unlocks; an undo then takes the second move back.
     ASSERT_GT(game.StepUntil([&] { return gm.btnReset->interactable(); }, 5), 0);
     EXPECT_FALSE(target.moveFinish);

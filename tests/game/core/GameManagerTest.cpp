@@ -422,20 +422,44 @@ TEST(GameManagerTest, WatchedAdvertCoinsFlyInLater) {
     GameFixture game(AtLevel(kLevel));
     game.Start();
     game.prefs().SetInt("coin", 30);
-    const size_t flights = game.ui().coinFlights().size();
+    const long long flights = game.ui().coinFlightCount();
     game.gm().GetCoinWatchAds();
     const int paid = game.gm().coinWatchAds();
     EXPECT_EQ(game.prefs().GetInt("coin"), 30 + paid);
     EXPECT_TRUE(game.log().Contains("add coin : " + std::to_string(30 + paid)));
     game.Seconds(1.1f);
-    EXPECT_EQ(game.ui().coinFlights().size(), flights);
+    EXPECT_EQ(game.ui().coinFlightCount(), flights);
     game.Seconds(0.2f);
-    ASSERT_EQ(game.ui().coinFlights().size(), flights + 1);
+    ASSERT_EQ(game.ui().coinFlightCount(), flights + 1);
+    ASSERT_FALSE(game.ui().coinFlights().empty());
     const game::UIController::CoinFlight& f = game.ui().coinFlights().back();
     EXPECT_EQ(f.posBegin.x, 0);
     EXPECT_EQ(f.posBegin.y, 0);
     EXPECT_EQ(f.from, 30);
     EXPECT_EQ(f.to, 30 + paid);
+}
+
+// Payout after payout (a win or a watched video each level), the record of
+// the coin flights keeps its size: the latest few, oldest first, and a count.
+TEST(GameManagerTest, PayoutAfterPayoutTheCoinFlightRecordKeepsItsSize) {
+    GameFixture game(AtLevel(kLevel));
+    game.Start();
+    game.prefs().SetInt("coin", 0);
+    const long long flights = game.ui().coinFlightCount();
+    const int paid = game.gm().coinWatchAds();
+    constexpr int kPayouts = 40;
+    for (int i = 0; i < kPayouts; ++i) {
+        game.gm().GetCoinWatchAds();
+        game.Seconds(1.3f);
+    }
+    EXPECT_EQ(game.ui().coinFlightCount(), flights + kPayouts);
+    const std::vector<game::UIController::CoinFlight>& kept = game.ui().coinFlights();
+    ASSERT_EQ(kept.size(), game::UIController::kKeptCoinFlights);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const int payout = kPayouts - int(kept.size()) + int(i) + 1;
+        EXPECT_EQ(kept[i].to, payout * paid);
+        EXPECT_EQ(kept[i].from, (payout - 1) * paid);
+    }
 }
 
 TEST(GameManagerTest, EachFilledBranchWobblesOnceAsItsBirdsLand) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameFixture.h"
@@ -129,6 +130,28 @@ TEST_F(UndoTest, EmptyStockWithTheAdvertSwitchOffGrantsAFreeUndoDownToMinusOne) 
     game.Tap(*gm.btnUndo);
     EXPECT_EQ(gm.numUndo(), -2);
     EXPECT_TRUE(gm.history.empty());
+}
+
+// A won level has nothing left to take back: its move records and their room
+// are dropped at the win, so the records of the longest level played are not
+// carried through the rest of the game.
+TEST_F(UndoTest, AWonLevelKeepsNoMoveRecords) {
+    StartWithStock(5);
+    game::GameManager& gm = game.gm();
+    for (auto [from, to] : std::vector<std::pair<int, int>>{{1, 2}, {0, 2}, {0, 1}}) {
+        game.TapStack(from);
+        game.TapStack(to);
+        game.Seconds(2);
+    }
+    ASSERT_TRUE(game.Shown(game::paths::kWinPanel) ||
+                game.StepUntil([&] { return game.Shown(game::paths::kWinPanel); }, 6) > 0);
+    EXPECT_TRUE(gm.history.empty());
+    EXPECT_EQ(gm.history.capacity(), 0u);
+    // The next level starts with no records either.
+    gm.NextLevel(false);
+    game.Seconds(1);
+    EXPECT_TRUE(gm.history.empty());
+    EXPECT_FALSE(gm.btnUndo->interactable());
 }
 
 TEST_F(UndoTest, UndoOfARunReturnsEveryBirdToItsPerch) {

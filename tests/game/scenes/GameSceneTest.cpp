@@ -1,11 +1,16 @@
 // The game scene as built, and a whole first level played through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../../engine/platform/TempFolder.h"
+#include "engine/sdk/AppServices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -182,10 +187,25 @@ TEST(GameSceneTest, LevelJumpIsOnlyBehindTheSettingsDeveloperButton) {
     EXPECT_TRUE(game.gm().Choosed());
 }
 
-TEST(GameSceneTest, FirstLevelWonThenNextLevelIsWhereTheNextRunStarts) {
+// The events a game wrote to its data folder: each line's name and time stamp.
+std::vector<std::pair<std::string, double>> WrittenEvents(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, double>> out;
+    std::ifstream in(folder / engine::sdk::kAnalyticsFileName);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+        out.emplace_back(e.is_object() ? e.value("event", "(no name)") : "(not JSON)",
+                         e.is_object() ? e.value("time", -1.0) : -1.0);
+    }
+    return out;
+}
+
+// The headless game with a data folder keeps the player's progress and writes the analytics
+// events there as the desktop game does, one run after another.
+TEST(GameSceneTest, FirstLevelWonThenNextLevelIsWhereTheNextRunStartsAndTheEventsAreKept) {
     perch_test::TempFolder folder;
     GameFixtureOptions options;
     options.dataFolder = folder.path();
+    std::vector<std::pair<std::string, double>> sent;
     {
         GameFixture game(options);
         game.Start();
@@ -203,9 +223,19 @@ TEST(GameSceneTest, FirstLevelWonThenNextLevelIsWhereTheNextRunStarts) {
         game.Tap(game::paths::kBtnContinue);
         EXPECT_EQ(game.gm().indexLevel(), 1);
         EXPECT_EQ(game.Events().back(), "start_level2");
+        for (const engine::sdk::AnalyticsEvent& e : game.services().app.analytics().Recent())
+            sent.emplace_back(e.name, e.time);
     }
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(WrittenEvents(folder.path()), sent);
     GameFixture again(options);
     again.Start();
+    const std::vector<std::string> later = again.Events();
+    ASSERT_FALSE(later.empty());
+    const std::vector<std::pair<std::string, double>> written = WrittenEvents(folder.path());
+    ASSERT_EQ(written.size(), sent.size() + later.size()) << "the next run appends its events";
+    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), written.begin()));
+    EXPECT_EQ(written.back().first, later.back());
     EXPECT_EQ(again.gm().indexLevel(), 1);
     EXPECT_EQ(again.prefs().GetInt("coin"), 20);
     EXPECT_EQ(again.prefs().GetInt("numUndo"), 5);

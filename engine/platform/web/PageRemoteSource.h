@@ -1,0 +1,30 @@
+// The page's remote values: "remote-config.json" beside the page, fetched by
+// the browser from the page's own origin only (a request elsewhere, or a
+// redirect there, fails). The fetch starts with the page, while the art is
+// painted, and its answer is read by the same rules as the desktop's file
+// (RemoteValuesFromText): no file (404) holds no values; a broken, too large
+// or unreachable file is one error line and a failed fetch, so the values
+// already active stay. A fetch not answered by the time the game asks fails
+// the same way. The body is read no further than the size limit. Web build
+// only.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/ILog.h"
+#include "engine/sdk/RemoteSource.h"
+
+namespace engine {
+
+class PageRemoteSource final : public sdk::IRemoteSource {
+public:
+    // Starts the page's fetch of `address` (relative to the page).
+    PageRemoteSource(std::string address, ILog* log);
+    sdk::RemoteFetch Fetch() override;
+
+private:
+    std::string address_;
+    ILog* log_;
+};
+
+}  // namespace engine
