@@ -3,7 +3,8 @@
 // first the start-up steps, one a frame behind the page's loading bar (the
 // first pixels come early), then GameLoop::Frame(). The store is written
 // after a frame that changed it, and at once when the page is hidden or
-// closed. Everything runs on the page's one thread.
+// closed. Everything runs on the page's one thread; the game's sounds are
+// rendered in the idle time between frames.
 //
 // With "test" in the page's query (index.html?test) the page also answers
 // the control protocol's state, query, tap and frames through
@@ -23,6 +24,7 @@
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebServices.h"
 #include "game/art/BirdArt.h"
+#include "game/art/SoundArt.h"
 
 namespace {
 
@@ -38,6 +40,24 @@ EM_JS(void, perch_page_ready, (int testHook), {
 });
 EM_JS(void, perch_page_failed, (const char* why), {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
+});
+// Work for the page's idle time between frames (requestIdleCallback, or a
+// short timer where a browser has none): perch_idle_work(ms) runs as long as
+// it answers that more is left.
+EM_JS(void, perch_page_idle_work, (), {
+    var step = function(deadline) {
+        // At most 4 ms at a time, and a little of the idle time left to the
+        // browser: a frame that comes early never waits long.
+        var ms = deadline ? Math.max(1, Math.min(4, deadline.timeRemaining() - 1)) : 4;
+        if (Module["_perch_idle_work"](ms)) schedule();
+    };
+    var schedule = function() {
+        if (typeof requestIdleCallback == "function")
+            requestIdleCallback(step, {timeout : 200});
+        else
+            setTimeout(step, 0);
+    };
+    schedule();
 });
 EM_JS(int, perch_page_test_flag, (),
       { return new URLSearchParams(window.location.search).has("test") ? 1 : 0; });
@@ -99,6 +119,8 @@ void Frame() {
                 a.session = std::make_unique<ControlSession>(*a.view);
             }
             perch_page_ready(a.testHook ? 1 : 0);
+            // The sounds are rendered while the page is idle, so no frame waits for them.
+            perch_page_idle_work();
         }
         a.last = t0;
         return;
@@ -147,6 +169,18 @@ std::string HookRefusal(const std::string& line, engine::Engine& e) {
 }  // namespace
 
 extern "C" {
+
+// The page's idle-time work: renders the game's sounds for about `ms`;
+// nonzero while some are left.
+EMSCRIPTEN_KEEPALIVE int perch_idle_work(double ms) {
+    // A rendered clip goes onto the sound device now, not in the frame that first plays it.
+    return game::art::RenderPendingSounds(ms,
+                                          [](const engine::audio::ClipRef& clip) {
+                                              if (app && app->sound) app->sound->Prepare(clip);
+                                          })
+               ? 1
+               : 0;
+}
 
 // One request line of the control protocol; the reply line. Test pages only.
 EMSCRIPTEN_KEEPALIVE const char* perch_control(const char* line) {

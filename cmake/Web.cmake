@@ -51,7 +51,7 @@ target_link_options(perch PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-  -sEXPORTED_FUNCTIONS=_main,_perch_control,_perch_frame_times,_perch_page_hidden,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_perch_control,_perch_frame_times,_perch_page_hidden,_perch_idle_work,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lopenal
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

@@ -9,6 +9,9 @@
 //   while the forty birds of a twelve-branch level fly in, under 1 ms;
 // - frame rate: a steady 60 frames a second, read from the page's own frame
 //   times (the mean interval within 5 % of 1/60 s, and few long frames).
+// Also printed: the longest frame from the one that builds the scene (the
+// last start-up step) through the level's first seconds, read from the
+// page's animation frames.
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants } from "node:zlib";
@@ -75,6 +78,12 @@ try {
       window.localStorage.setItem("perch.prefs",
         JSON.stringify({ floats: {}, ints: { level }, strings: {} }));
   }, TWELVE_BRANCH_LEVEL);
+  // Every animation frame's time, from the page's start.
+  await context.addInitScript(() => {
+    window.benchFrames = [];
+    const tick = (t) => { window.benchFrames.push(t); requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
   const page = await context.newPage();
   await page.goto(site.url + "index.html?test");
   await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
@@ -98,6 +107,16 @@ try {
          Math.abs(fps - budgets.fps) <= budgets.fps * 0.05 && long <= intervals.length / 100,
          `; ${long} of ${intervals.length} frames longer than 25 ms, longest ` +
            `${Math.max(...intervals).toFixed(1)} ms`);
+  const { frames, readyMs } = await page.evaluate(
+    () => ({ frames: window.benchFrames, readyMs: window.perchPage.readyMs }));
+  // The frames that end once the game is ready, for 5 s: the first of them
+  // is the start-up step that built the scene.
+  let longest = 0, at = 0;
+  for (let i = 1; i < frames.length; ++i)
+    if (frames[i] >= readyMs && frames[i] <= readyMs + 5000 && frames[i] - frames[i - 1] > longest)
+      longest = frames[i] - frames[i - 1], at = frames[i] - readyMs;
+  console.log(`     longest frame from the scene's start-up step through 5 s of play: ` +
+              `${longest.toFixed(0)} ms (ending ${at.toFixed(0)} ms after the game was ready)`);
   await context.close();
 } finally {
   await browser.close();

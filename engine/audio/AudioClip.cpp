@@ -9,10 +9,12 @@ const std::vector<float> kNoSamples;
 }
 
 AudioClip::AudioClip(Desc desc)
-    : name_(std::move(desc.name)),
-      sampleRate_(desc.sampleRate),
-      frames_(desc.frames),
-      render_(std::move(desc.render)) {}
+    : name_(std::move(desc.name)), sampleRate_(desc.sampleRate), frames_(desc.frames) {
+    if (desc.render) steps_.push_back(std::move(desc.render));
+    for (Renderer& step : desc.steps)
+        if (step) steps_.push_back(std::move(step));
+    stepCount_ = steps_.size();
+}
 
 std::shared_ptr<AudioClip> AudioClip::Make(Desc desc) {
     return std::make_shared<AudioClip>(std::move(desc));
@@ -27,16 +29,31 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRa
 }
 
 void AudioClip::Render() {
-    if (ready()) return;
+    while (!RenderStep()) {
+    }
+}
+
+bool AudioClip::RenderStep() {
+    if (ready()) return true;
     std::lock_guard lock(renderMutex_);
-    if (ready()) return;
-    std::vector<float> out(frames_, 0.0f);
-    if (render_) render_(out);
-    out.resize(frames_, 0.0f);  // a renderer never changes the length
-    for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
-    samples_ = std::move(out);
-    render_ = nullptr;
+    if (ready()) return true;
+    // The buffer fills in samples_ and is published only once complete.
+    if (nextStep_ == 0) samples_.assign(frames_, 0.0f);
+    if (nextStep_ < steps_.size()) {
+        steps_[nextStep_++](samples_);
+        samples_.resize(frames_, 0.0f);  // a renderer never changes the length
+        if (nextStep_ < steps_.size()) return false;
+    }
+    for (float& s : samples_) s = std::clamp(s, -1.0f, 1.0f);
+    steps_.clear();
+    nextStep_ = stepCount_;
     ready_.store(true, std::memory_order_release);
+    return true;
+}
+
+std::size_t AudioClip::stepsDone() const {
+    std::lock_guard lock(renderMutex_);
+    return nextStep_;
 }
 
 const std::vector<float>& AudioClip::samples() const {

@@ -2,7 +2,10 @@
 // made from samples, or from a description whose samples are rendered later
 // (synthesized clips): its name and length are known at once, so the game can
 // schedule with it, and its samples come when Render() has run, on a worker
-// thread or on the main thread. A device plays a clip only once it is ready.
+// thread or on the main thread. A long clip can be described in steps, each
+// adding its share of the samples, so that a thread that also draws frames
+// renders it a step at a time (RenderStep) and no frame waits long. A device
+// plays a clip only once it is ready.
 #pragma once
 
 #include <atomic>
@@ -24,6 +27,8 @@ public:
         int sampleRate = 22050;
         std::size_t frames = 0;  // the clip's length in samples
         Renderer render{};       // fills the samples, in [-1, 1]
+        // Or the same in steps, run in this order into one buffer (after `render`, if both).
+        std::vector<Renderer> steps{};
     };
 
     static std::shared_ptr<AudioClip> Make(Desc desc);
@@ -38,6 +43,11 @@ public:
 
     // Renders the samples once (any thread; later calls return at once).
     void Render();
+    // Renders the next step only; true once the clip is ready.
+    bool RenderStep();
+    // The steps the whole clip takes, and those run so far.
+    std::size_t stepCount() const { return stepCount_; }
+    std::size_t stepsDone() const;
     bool ready() const { return ready_.load(std::memory_order_acquire); }
     // The samples; empty until ready.
     const std::vector<float>& samples() const;
@@ -48,8 +58,9 @@ private:
     std::string name_;
     int sampleRate_;
     std::size_t frames_;
-    Renderer render_;
-    std::mutex renderMutex_;
+    std::vector<Renderer> steps_;  // what is left to run, from nextStep_
+    std::size_t stepCount_ = 0, nextStep_ = 0;
+    mutable std::mutex renderMutex_;
     std::vector<float> samples_;
     std::atomic<bool> ready_{false};
 };

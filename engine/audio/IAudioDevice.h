@@ -30,6 +30,9 @@ public:
     virtual void SetGain(VoiceId voice, float gain) = 0;
     // Once a frame: starts voices whose clips have become ready.
     virtual void Update() {}
+    // Readies a rendered clip for playing, so that starting it later is
+    // quick (a device may copy it into buffers of its own now).
+    virtual void Prepare(const ClipRef& clip) { (void)clip; }
 };
 
 class NullAudioDevice final : public IAudioDevice {

@@ -102,10 +102,15 @@ void AddSweep(std::vector<float>& out, int rate, float start, float duration, fl
 
 void AddPad(std::vector<float>& out, int rate, float start, float duration,
             const std::vector<float>& hz, float amp) {
+    AddPadPart(out, rate, start, duration, hz, amp, 0, out.size());
+}
+
+void AddPadPart(std::vector<float>& out, int rate, float start, float duration,
+                const std::vector<float>& hz, float amp, std::size_t from, std::size_t to) {
     std::size_t first, last;
     Span(out, rate, start, duration, first, last);
     const float fade = std::min(0.8f, duration * 0.3f);
-    for (std::size_t i = first; i < last; ++i) {
+    for (std::size_t i = std::max(first, from); i < std::min(last, to); ++i) {
         const float t = float(i - first) / float(rate);
         float level = std::min(1.0f, std::min(t, duration - t) / fade);
         float v = 0;

@@ -5,6 +5,7 @@
 // same on every machine and thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,10 @@ void AddSweep(std::vector<float>& out, int rate, float start, float duration, fl
 // A held chord: slightly detuned sines per note, slow fade in and out.
 void AddPad(std::vector<float>& out, int rate, float start, float duration,
             const std::vector<float>& hz, float amp);
+// Only the pad's samples in [from, to) of the buffer: pieces that cover a
+// span add up to exactly the whole pad over it.
+void AddPadPart(std::vector<float>& out, int rate, float start, float duration,
+                const std::vector<float>& hz, float amp, std::size_t from, std::size_t to);
 
 // Noise through a one-pole low-pass at `cutoffHz`, with `env`.
 void AddNoise(std::vector<float>& out, int rate, float start, float duration, float cutoffHz,

@@ -3,6 +3,7 @@
 // follow their parent's active flag, and sibling order is draw and hit order.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ public:
     Scene* scene() const { return scene_; }
     Engine& engine() const { return *engine_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Makes room now for `count` children (a perch that holds a bird now and
+    // then), so that the first child given later needs no new room.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     GameObject* child(int i) const { return children_[static_cast<size_t>(i)].get(); }
     // Looks a child up by a slash-separated path of names ("Board/Stack_3").
     GameObject* Find(std::string_view path) const;

@@ -45,7 +45,9 @@ void MemoryLog::KeepNewest(std::size_t keep) {
 
 void MemoryLog::Clear() {
     std::lock_guard lock(mutex_);
-    lines_.clear();
+    // The room goes too: a log cleared after every level keeps no more than
+    // the level in hand needs.
+    std::vector<LogLine>().swap(lines_);
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ public:
     std::size_t Count(std::string_view text) const;
     // Whether any line's text contains `fragment`.
     bool Contains(std::string_view fragment) const;
+    // Forgets every line and the room they took.
     void Clear();
     // Forgets all but the newest `keep` lines (indices go on counting).
     void KeepNewest(std::size_t keep);

@@ -2,14 +2,29 @@
 
 namespace engine {
 
-std::vector<Tween>* TweenIndex::Find(ObjectId key) {
+std::uint32_t TweenIndex::Filed(ObjectId key) const {
     const std::uint32_t i = map_.Get(key);
+    return i != IdMap::kNone && entries_[i].filed ? i : IdMap::kNone;
+}
+
+std::vector<Tween>* TweenIndex::Find(ObjectId key) {
+    const std::uint32_t i = Filed(key);
     return i == IdMap::kNone ? nullptr : &entries_[i].list;
 }
 
 const std::vector<Tween>* TweenIndex::Find(ObjectId key) const {
-    const std::uint32_t i = map_.Get(key);
+    const std::uint32_t i = Filed(key);
     return i == IdMap::kNone ? nullptr : &entries_[i].list;
+}
+
+std::uint32_t TweenIndex::NewSlot() {
+    if (!free_.empty()) {
+        const std::uint32_t i = free_.back();
+        free_.pop_back();
+        return i;
+    }
+    entries_.emplace_back();
+    return static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
 std::vector<Tween>& TweenIndex::GetOrAdd(ObjectId key) {
@@ -18,39 +33,61 @@ std::vector<Tween>& TweenIndex::GetOrAdd(ObjectId key) {
         return detached_;
     }
     const IdMap::Inserted slot = map_.Insert(key);
-    if (!slot.added) return entries_[*slot.value].list;
-    std::uint32_t i;
-    if (!free_.empty()) {
-        i = free_.back();
-        free_.pop_back();
-    } else {
-        i = static_cast<std::uint32_t>(entries_.size());
-        entries_.emplace_back();
+    if (slot.added) {
+        *slot.value = NewSlot();
+        Entry& e = entries_[*slot.value];
+        e.key = key;
+        e.kept = false;
     }
-    *slot.value = i;
-    Entry& e = entries_[i];
-    e.key = key;
-    e.list.clear();
+    Entry& e = entries_[*slot.value];
+    if (!e.filed) {
+        e.filed = true;
+        e.list.clear();
+        ++entries_in_use_;
+    }
     return e.list;
 }
 
 bool TweenIndex::Remove(ObjectId key) {
-    const std::uint32_t i = map_.Get(key);
+    const std::uint32_t i = Filed(key);
     if (i == IdMap::kNone) return false;
+    Entry& e = entries_[i];
+    e.filed = false;
+    --entries_in_use_;
+    e.list.clear();  // keeps its capacity for the next entry
+    if (e.kept) return true;
     map_.Erase(key);
-    entries_[i].list.clear();  // keeps its capacity for the next entry
-    entries_[i].key = {};
+    e.key = {};
     free_.push_back(i);
     return true;
 }
 
 void TweenIndex::Clear() {
     map_.ForEach([&](ObjectId, std::uint32_t i) {
-        entries_[i].list.clear();
-        entries_[i].key = {};
+        Entry& e = entries_[i];
+        e.list.clear();
+        e.key = {};
+        e.filed = false;
+        e.kept = false;
         free_.push_back(i);
     });
     map_.Clear();
+    entries_in_use_ = 0;
+}
+
+void TweenIndex::Keep(ObjectId key, std::size_t room) {
+    if (!key) return;
+    const IdMap::Inserted slot = map_.Insert(key);
+    if (slot.added) {
+        *slot.value = NewSlot();
+        Entry& e = entries_[*slot.value];
+        e.key = key;
+        e.filed = false;
+        e.list.clear();
+    }
+    Entry& e = entries_[*slot.value];
+    e.kept = true;
+    e.list.reserve(room);
 }
 
 }  // namespace engine

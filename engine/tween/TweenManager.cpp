@@ -106,6 +106,10 @@ std::uint32_t TweenManager::Allocate() {
         const std::uint32_t base = static_cast<std::uint32_t>(chunks_.size()) * kChunkSize;
         chunks_.push_back(std::make_unique<Chunk>());
         free_.reserve(free_.size() + kChunkSize);
+        // Room to list every record of the pool as running, made with it: a
+        // busier moment than any before (a level's first twelve branches of
+        // birds coming in) needs no new room.
+        active_.reserve(chunks_.size() * kChunkSize);
         for (std::uint32_t k = kChunkSize; k-- > 0;) free_.push_back(base + k);
     }
     const std::uint32_t i = free_.back();

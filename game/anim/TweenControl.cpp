@@ -160,6 +160,13 @@ void TweenControl::AddSequence(Transform* node, const Tween& sequence) {
     File(TweenRegistry(), node, sequence);
 }
 
+void TweenControl::MakeRoom(Transform* node, std::size_t tweens, std::size_t tweeners) {
+    if (!node) return;
+    GetInstance();  // the registries are made anew with the instance: room made before would go
+    TweenRegistry().Keep(node->id(), tweens);
+    TweenerRegistry().Keep(node->id(), tweeners);
+}
+
 void TweenControl::OnKillFuntion(ObjectId node) {
     DropEmpty(TweenerRegistry(), node);
 }

@@ -19,6 +19,7 @@
 // a frame after the frame ticks.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -244,6 +245,13 @@ public:
                              Callback onComplete = {});
     // Back and forth between where the node is and `target`, without end.
     void PunchPosition(engine::Transform* trans, engine::Vec3 target, float duration);
+
+    // Room in both registries, made now, for a node that lives as long as the
+    // game and files tweens level after level (a pooled bird, a branch): up
+    // to `tweens` delayed calls and jumps and `tweeners` single-property
+    // tweens at a time. The node's lists stay its own when its entries are
+    // removed; what is filed and when entries exist does not change.
+    static void MakeRoom(engine::Transform* node, std::size_t tweens, std::size_t tweeners);
 
     // --- on-kill hooks: drop the entries of the node's list (tweenerDic /
     // tweenDic) that hold no tween at all ---

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "engine/audio/ClipRenderQueue.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/WorkerThreads.h"
 #include "engine/platform/Worker.h"
 #include "game/core/Bird.h"
 #include "game/services/SoundController.h"
@@ -56,7 +59,38 @@ std::array<int, 3> Triad(int base, int degree) {
     return out;
 }
 
-void RenderTrack(const TrackPlan& p, std::vector<float>& out) {
+using Step = AudioClip::Renderer;
+
+// A pad's samples in pieces of this many (about 0.19 s): each piece is a
+// short step of the track's rendering.
+constexpr std::size_t kPadPiece = 4096;
+
+void AddPadSteps(std::vector<Step>& steps, float start, float duration, std::vector<float> hz,
+                 float amp) {
+    const std::size_t first = std::size_t(std::max(0.0f, start) * kRate);
+    const std::size_t last = std::size_t(std::max(0.0f, start + duration) * kRate) + 1;
+    // The first piece starts at the buffer's start and the last runs to its
+    // end, so the pieces cover the pad whatever the rounding.
+    for (std::size_t from = first; from < last; from += kPadPiece) {
+        const std::size_t a = from == first ? 0 : from;
+        const std::size_t b = from + kPadPiece >= last ? SIZE_MAX : from + kPadPiece;
+        steps.push_back([=](std::vector<float>& out) {
+            synth::AddPadPart(out, kRate, start, duration, hz, amp, a, b);
+        });
+    }
+}
+
+void AddPluckStep(std::vector<Step>& steps, float start, float duration, float hz, float amp,
+                  std::uint32_t seed, float brightness) {
+    steps.push_back([=](std::vector<float>& out) {
+        synth::AddPluck(out, kRate, start, duration, hz, amp, seed, brightness);
+    });
+}
+
+// A track's notes in the order they are added, each a step (a pad in
+// pieces), then the scaling to its loudness.
+std::vector<Step> TrackSteps(const TrackPlan& p) {
+    std::vector<Step> steps;
     const float beat = 60.0f / p.bpm;
     std::uint32_t rng = p.seed;
     auto next = [&] {
@@ -70,11 +104,11 @@ void RenderTrack(const TrackPlan& p, std::vector<float>& out) {
         const std::array<int, 3> triad = Triad(p.root - 12, degree);
         std::vector<float> padHz;
         for (int n : triad) padHz.push_back(synth::NoteHz(float(n)));
-        synth::AddPad(out, kRate, t0, 4 * beat + 0.4f, padHz, 0.10f);
+        AddPadSteps(steps, t0, 4 * beat + 0.4f, padHz, 0.10f);
         // Bass on beats 1 and 3.
         for (int b : {0, 2})
-            synth::AddPluck(out, kRate, t0 + float(b) * beat, 2 * beat,
-                            synth::NoteHz(float(triad[0] - 12)), 0.30f, next(), 0.3f);
+            AddPluckStep(steps, t0 + float(b) * beat, 2 * beat, synth::NoteHz(float(triad[0] - 12)),
+                         0.30f, next(), 0.3f);
         // The melody: eighth notes with rests, moving mostly by step, and
         // the last bar of each phrase resting on the chord.
         const bool cadence = bar % 4 == 3;
@@ -85,14 +119,15 @@ void RenderTrack(const TrackPlan& p, std::vector<float>& out) {
             melodyIndex = std::clamp(melodyIndex + step, 2, 9);
             const int note = p.root + 12 * (melodyIndex / 5) + kPentatonic[size_t(melodyIndex % 5)];
             const float len = cadence && e == 3 ? 4 * beat : beat;
-            synth::AddPluck(out, kRate, t0 + float(e) * beat / 2, len, synth::NoteHz(float(note)),
-                            0.22f, next(), 0.6f);
+            AddPluckStep(steps, t0 + float(e) * beat / 2, len, synth::NoteHz(float(note)), 0.22f,
+                         next(), 0.6f);
         }
         if (cadence)
-            synth::AddPluck(out, kRate, t0 + 2 * beat, 2 * beat,
-                            synth::NoteHz(float(triad[2] + 12)), 0.16f, next(), 0.5f);
+            AddPluckStep(steps, t0 + 2 * beat, 2 * beat, synth::NoteHz(float(triad[2] + 12)), 0.16f,
+                         next(), 0.5f);
     }
-    synth::Normalize(out, 0.6f);
+    steps.push_back([](std::vector<float>& out) { synth::Normalize(out, 0.6f); });
+    return steps;
 }
 
 constexpr std::array<TrackPlan, 3> kTracks = {{
@@ -191,8 +226,11 @@ GameSounds Make() {
     GameSounds s;
     for (size_t i = 0; i < kTracks.size(); ++i) {
         const TrackPlan plan = kTracks[i];
-        s.music.push_back(Clip("Theme " + std::to_string(i + 1), TrackSeconds(plan),
-                               [plan](std::vector<float>& out) { RenderTrack(plan, out); }));
+        s.music.push_back(
+            AudioClip::Make({.name = "Theme " + std::to_string(i + 1),
+                             .sampleRate = kRate,
+                             .frames = std::size_t(std::lround(TrackSeconds(plan) * kRate)),
+                             .steps = TrackSteps(plan)}));
     }
     s.sfx.push_back(
         Chirp(1, {{0, 0.09f, 2600, 3400}, {0.14f, 0.09f, 2700, 3500}, {0.28f, 0.12f, 2800, 3900}}));
@@ -223,15 +261,35 @@ const GameSounds& GameSoundClips() {
     return sounds;
 }
 
+namespace {
+
+// The page's clips still to render, between its frames.
+engine::audio::ClipRenderQueue& Pending() {
+    static engine::audio::ClipRenderQueue queue;
+    return queue;
+}
+
+}  // namespace
+
 void RenderSoundsInBackground() {
     static std::once_flag once;
     std::call_once(once, [] {
+        const GameSounds& s = GameSoundClips();
+        if constexpr (!engine::kHasThreads) {
+            for (const ClipRef& c : s.sfx) Pending().Add(c);
+            for (const ClipRef& c : s.music) Pending().Add(c);
+            return;
+        }
         // Lives until the process ends; a clip still rendering then is finished first.
         static engine::Worker worker;
-        const GameSounds& s = GameSoundClips();
         for (const ClipRef& c : s.sfx) worker.Post([c] { c->Render(); });
         for (const ClipRef& c : s.music) worker.Post([c] { c->Render(); });
     });
+}
+
+bool RenderPendingSounds(double milliseconds,
+                         const std::function<void(const engine::audio::ClipRef&)>& ready) {
+    return Pending().Render(milliseconds, ready);
 }
 
 }  // namespace game::art

@@ -7,6 +7,7 @@
 // (RenderSoundsInBackground), so a silent game never pays for them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -25,7 +26,14 @@ const GameSounds& GameSoundClips();
 
 // Renders every clip on a worker thread, the effects first (they are short
 // and wanted at once), then the music. The web build, which has no threads,
-// renders them on the calling thread. Calling it again does nothing.
+// queues them for RenderPendingSounds instead. Calling it again does nothing.
 void RenderSoundsInBackground();
+
+// Without threads: renders queued clips, a step at a time, for about
+// `milliseconds` (the page calls it when its thread is idle between
+// frames); true while some are left. With threads nothing is queued.
+// Each clip that becomes ready is handed to `ready` (the page readies it on its device).
+bool RenderPendingSounds(double milliseconds,
+                         const std::function<void(const engine::audio::ClipRef&)>& ready = {});
 
 }  // namespace game::art

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -30,6 +31,15 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+
+// Tweens filed at a time under a bird (its entry delay or take-off pause; its
+// flight and landing), its fog cloud (the wind) and a branch (the calls of a
+// fly-away: one per leaving bird, the lock, the "rightanswer"; its wobble).
+constexpr std::size_t kBirdTweens = 2;
+constexpr std::size_t kBirdTweeners = 2;
+constexpr std::size_t kFogTweeners = 1;
+constexpr std::size_t kBranchTweens = 8;
+constexpr std::size_t kBranchTweeners = 2;
 
 UIController& UI() {
     return *Singleton<UIController>::Instance();
@@ -104,6 +114,16 @@ void GameManager::InitPoolBird() {
         bird->transform()->localPosition({0, 0, 0});
         poolBird.push_back(bird);
     }
+    // Every bird and branch files tweens level after level; later levels
+    // play more of them. Their room in the registries is made now, so that
+    // the memory in use does not grow with the first level of twelve branches.
+    for (Bird* bird : poolBird) {
+        TweenControl::MakeRoom(bird->transform(), kBirdTweens, kBirdTweeners);
+        if (engine::GameObject* fog = bird->Fog())
+            TweenControl::MakeRoom(fog->transform(), 0, kFogTweeners);
+    }
+    for (Stack* stack : lstStack)
+        TweenControl::MakeRoom(stack->transform(), kBranchTweens, kBranchTweeners);
 }
 
 void GameManager::Start() {

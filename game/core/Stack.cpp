@@ -56,6 +56,9 @@ Stack* OwnerStack(Transform* perch) {
 void Stack::Awake() {
     lstSlot.clear();
     for (int i = 0; i < transform()->childCount(); ++i) lstSlot.push_back(transform()->GetChild(i));
+    // A branch first played in a late level seats its birds in room made now.
+    lstCurBird.reserve(lstSlot.size());
+    for (Transform* perch : lstSlot) perch->gameObject()->ReserveChildren(1);
     btn = gameObject()->GetComponent<engine::Button>();
     img = gameObject()->GetComponent<engine::Image>();
 }

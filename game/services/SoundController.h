@@ -73,7 +73,9 @@ public:
     std::vector<std::string> soundNames() const;
     // The looping effect plays the named clip now.
     bool IsLooping(std::string_view name) const;
-    void ClearPlayed() { played_.clear(); }
+    // Forgets what was played, and the room the record took: a record read
+    // and cleared level after level keeps no more than one level's.
+    void ClearPlayed() { std::deque<Played>().swap(played_); }
     // The effect sources, absent until first used.
     engine::audio::AudioSource* effectSource() const { return _EffectAudio.get(); }
     engine::audio::AudioSource* loopSource() const { return _EffectLoop.get(); }

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/GameHost.h"
+#include "game/core/GameManager.h"
+#include "game/core/Singleton.h"
+#include "tests/LiveHeap.h"
 
 namespace {
 
@@ -81,6 +84,35 @@ TEST(LevelBot, WatchesTheVideosThatAreReadyWhenHalfTheLoadsFail) {
             EXPECT_EQ(paid, 20);
         }
     }
+}
+
+// What the game holds after a win does not grow with the levels played
+// before it: after a level of twelve branches (more birds, branches, perches
+// and tweens than any level before), winning the tenth level again leaves
+// the heap where its first win left it.
+TEST(LevelBot, ABiggerLevelInBetweenLeavesTheHeapAfterAWinAsItWas) {
+    if (!perch_test::LiveHeapCounted()) GTEST_SKIP() << "the sanitizer's allocator counts the heap";
+    AppOptions options;
+    options.headless = true;
+    options.bot = true;
+    options.level = 9;
+    GameHost host(options);
+    LevelBot bot(host);
+    bot.keepLevels = false;
+    game::GameManager& gm = *game::Singleton<game::GameManager>::Instance();
+    // From the win panel on to the level, as the continue button goes on.
+    auto playLevel = [&](int index) {
+        gm.indexLevel(index - 1);
+        gm.NextLevel(false);
+        return bot.Play(index, index).won;
+    };
+    ASSERT_EQ(bot.Play(9, 9).won, 1);
+    ASSERT_EQ(playLevel(9), 1);  // what a second round of the same level needs
+    const long long afterTenth = perch_test::LiveHeapBytes();
+    ASSERT_EQ(playLevel(135), 1);
+    ASSERT_EQ(gm.currentLevel().numStack, 12);
+    ASSERT_EQ(playLevel(9), 1);
+    EXPECT_EQ(perch_test::LiveHeapBytes(), afterTenth);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ OpenAlDevice::OpenAlDevice(void* device, void* context, ILog* log)
     ALCint rate = 0;
     alcGetIntegerv(Dev(device_), ALC_FREQUENCY, 1, &rate);
     outputRate_ = rate;
+    floats_ = alIsExtensionPresent("AL_EXT_float32") == AL_TRUE;
 }
 
 OpenAlDevice::~OpenAlDevice() {
@@ -79,15 +80,20 @@ void OpenAlDevice::DestroyVoice(VoiceId voice) {
 
 unsigned OpenAlDevice::BufferOf(const ClipRef& clip) {
     if (auto it = buffers_.find(clip.get()); it != buffers_.end()) return it->second.second;
-    const std::vector<float>& samples = clip->samples();
-    std::vector<std::int16_t> pcm(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        pcm[i] = std::int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    const std::vector<float>& samples = clip->samples();  // in [-1, 1]
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(std::int16_t)),
-                 clip->sampleRate());
+    if (floats_) {
+        alBufferData(buffer, alGetEnumValue("AL_FORMAT_MONO_FLOAT32"), samples.data(),
+                     ALsizei(samples.size() * sizeof(float)), clip->sampleRate());
+    } else {
+        std::vector<std::int16_t> pcm(samples.size());
+        for (size_t i = 0; i < samples.size(); ++i)
+            pcm[i] = std::int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
+                     ALsizei(pcm.size() * sizeof(std::int16_t)), clip->sampleRate());
+    }
     if (alGetError() != AL_NO_ERROR) {
         LogTo(log_, LogLevel::Warning, "audio: the clip \"" + clip->name() + "\" cannot be loaded");
         alDeleteBuffers(1, &buffer);
@@ -132,6 +138,10 @@ void OpenAlDevice::SetGain(VoiceId voice, float gain) {
     if (it == voices_.end()) return;
     alSourcef(it->second.source, AL_GAIN,
               std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f);
+}
+
+void OpenAlDevice::Prepare(const ClipRef& clip) {
+    if (clip && clip->ready()) BufferOf(clip);
 }
 
 void OpenAlDevice::Update() {

@@ -1,6 +1,7 @@
 // The sound device over OpenAL (desktop and web; core OpenAL 1.1 and ALC
-// only). Each voice is one OpenAL source; each clip becomes one 16-bit mono
-// buffer the first time it plays once its samples are rendered. A voice asked
+// only). Each voice is one OpenAL source; each clip becomes one mono buffer
+// (of floats where the library takes them, else 16-bit) when it is prepared
+// or first plays once its samples are rendered. A voice asked
 // to play a clip that is still rendering starts it in Update, once it is ready.
 #pragma once
 
@@ -29,6 +30,7 @@ public:
     void Stop(VoiceId voice) override;
     void SetGain(VoiceId voice, float gain) override;
     void Update() override;
+    void Prepare(const ClipRef& clip) override;
 
     // The output's sample rate, as the device reports it.
     int outputRate() const { return outputRate_; }
@@ -52,6 +54,7 @@ private:
     // Clips kept alive while their buffers exist.
     std::map<const AudioClip*, std::pair<ClipRef, unsigned>> buffers_;
     bool saidSourceFailure_ = false;
+    bool floats_ = false;  // the library takes float samples (AL_EXT_FLOAT32)
 };
 
 }  // namespace engine::audio

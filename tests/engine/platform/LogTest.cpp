@@ -5,6 +5,7 @@
 
 #include "engine/platform/ConsoleLog.h"
 #include "engine/platform/MemoryLog.h"
+#include "tests/LiveHeap.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,19 @@ TEST(MemoryLogTest, KeepsLinesInOrderWithTheirIndex) {
     EXPECT_TRUE(log.Lines().empty());
     log.Info("again");
     EXPECT_EQ(log.Lines()[0].index, mark + 2);  // indices never repeat
+}
+
+// A headless game's log is read and cleared level after level: a busy level
+// must not leave its room behind for the rest of the game.
+TEST(MemoryLogTest, ACleanedLogGivesBackTheRoomOfItsLines) {
+    if (!perch_test::LiveHeapCounted()) GTEST_SKIP() << "the sanitizer's allocator counts the heap";
+    MemoryLog log;
+    const long long before = perch_test::LiveHeapBytes();
+    for (int i = 0; i < 300; ++i) log.Info("rightanswer");
+    log.Clear();
+    EXPECT_EQ(perch_test::LiveHeapBytes(), before);
+    log.Info("again");
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST(ConsoleLogTest, WritesOneLinePerEntryAndCanKeepThem) {

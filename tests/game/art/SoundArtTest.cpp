@@ -99,4 +99,18 @@ TEST(SoundArtTest, MusicIsAPlaylistOfLongTracksThatKeepPlaying) {
     EXPECT_EQ(names.size(), music.size());
 }
 
+// The page renders sounds between its frames, a step at a time: a track
+// is many short steps (a note, or a fifth of a second of its pad), so no
+// step holds a frame up.
+TEST(SoundArtTest, EachTrackRendersInShortSteps) {
+    for (const ClipRef& track : GameSoundClips().music) {
+        EXPECT_GT(track->stepCount(), std::size_t(track->length() * 5)) << track->name();
+        // Stepping gives a whole, ready track.
+        while (!track->RenderStep()) {
+        }
+        EXPECT_EQ(track->stepsDone(), track->stepCount());
+        EXPECT_EQ(track->samples().size(), track->frames());
+    }
+}
+
 }  // namespace

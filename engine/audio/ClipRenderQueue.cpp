@@ -1,0 +1,27 @@
+#include "engine/audio/ClipRenderQueue.h"
+
+#include <chrono>
+
+namespace engine::audio {
+
+void ClipRenderQueue::Add(ClipRef clip) {
+    if (clip && !clip->ready()) clips_.push_back(std::move(clip));
+}
+
+bool ClipRenderQueue::Render(double milliseconds,
+                             const std::function<void(const ClipRef&)>& ready) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double, std::milli>(milliseconds));
+    do {
+        if (clips_.empty()) break;
+        if (!clips_.front()->RenderStep()) continue;
+        const ClipRef done = std::move(clips_.front());
+        clips_.pop_front();
+        if (ready) ready(done);
+    } while (Clock::now() < end);
+    return !clips_.empty();
+}
+
+}  // namespace engine::audio
