@@ -94,11 +94,12 @@ int RunMonkey(const AppOptions& options) {
     const Monkey monkey;
     const MonkeySummary summary = monkey.RunMany(options.seed, options.monkey, stdout);
     std::printf(
-        "monkey: %d sequences (seeds %llu to %llu), %d failed, %lld frames (%.0f s of play) in "
-        "%.1f s\n",
+        "monkey: %d sequences (seeds %llu to %llu), %d failed, %lld frames (%.0f s of play), "
+        "%d levels won, %d videos shown in %.1f s\n",
         summary.sequences, static_cast<unsigned long long>(options.seed),
         static_cast<unsigned long long>(options.seed + std::uint64_t(options.monkey) - 1),
-        summary.failed, summary.frames, double(summary.frames) / 60.0, summary.wallSeconds);
+        summary.failed, summary.frames, double(summary.frames) / 60.0, summary.wins, summary.videos,
+        summary.wallSeconds);
     return summary.failed == 0 ? 0 : 1;
 }
 

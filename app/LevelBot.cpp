@@ -19,11 +19,7 @@
 #include "game/tools/LevelBoard.h"
 #include "game/tools/LevelSolver.h"
 
-namespace {
-
-// The active branches as the solver sees them, with the fog as it lies: the
-// covered birds of a branch are its lowest ones.
-game::LevelBoard BoardOf(const BoardView& v) {
+game::LevelBoard SolverBoard(const BoardView& v) {
     std::vector<std::vector<int>> branches;
     std::vector<int> covered;
     for (const BoardBranch& st : v.stacks) {
@@ -43,13 +39,14 @@ game::LevelBoard BoardOf(const BoardView& v) {
                             v.fog ? game::PlayRules::Fog : game::PlayRules::Classic);
 }
 
-// Board positions of the active branches: the solver numbers only those.
-std::vector<int> ActiveIndices(const BoardView& v) {
+std::vector<int> ActiveBranches(const BoardView& v) {
     std::vector<int> out;
     for (const BoardBranch& st : v.stacks)
         if (st.active) out.push_back(st.index);
     return out;
 }
+
+namespace {
 
 std::vector<int> PressableIndices(const BoardView& v) {
     std::vector<int> out;
@@ -151,7 +148,7 @@ BotLevelReport LevelBot::PlayCurrentLevel() {
         plan.expected = board;
         return true;
     };
-    if (solve(BoardOf(v)))
+    if (solve(SolverBoard(v)))
         report.solverMoves = int(plan.moves.size());
     else
         report.solverMoves = -1;
@@ -165,7 +162,7 @@ BotLevelReport LevelBot::PlayCurrentLevel() {
             host_.StepFrames(1);
             continue;
         }
-        const std::vector<int> active = ActiveIndices(v);
+        const std::vector<int> active = ActiveBranches(v);
         const std::vector<int> pressable = PressableIndices(v);
         if (pressable.empty()) {
             // The tutorial's button step: its hand points at the one button to press.
@@ -190,7 +187,7 @@ BotLevelReport LevelBot::PlayCurrentLevel() {
             TapStack(v.selectedStack);
             continue;
         }
-        const game::LevelBoard board = BoardOf(v);
+        const game::LevelBoard board = SolverBoard(v);
         if (!plan.expected || !(*plan.expected == board) || plan.next >= plan.moves.size())
             if (!solve(board)) return fail("the solver found no way on");
         if (plan.moves.empty()) return fail("the solver found no way on");

@@ -13,6 +13,13 @@
 #include <vector>
 
 #include "app/control/ControlHost.h"
+#include "game/tools/LevelBoard.h"
+
+// The active branches as the solver sees them, with the fog as it lies: the
+// covered birds of a branch are its lowest ones.
+game::LevelBoard SolverBoard(const BoardView& v);
+// Board positions of the active branches: the solver numbers only those.
+std::vector<int> ActiveBranches(const BoardView& v);
 
 struct BotLevelReport {
     int level = 0;

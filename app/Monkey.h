@@ -1,12 +1,26 @@
-// The randomized play test: a seeded sequence of taps on branches and presses
-// of undo, restart, extra branch and skip, sent through the control protocol at
-// random frames (many only a few frames apart, so that they land inside
-// take-offs, flights, landings, fly-aways and entrances) on a shipped level.
-// After the game has been let settle, it checks what a player relies on: the
-// input block is down whenever no panel shows; every bird a branch lists is
-// drawn upright on that branch's lowest perches in list order, one a perch, on
+// The randomized play test: a seeded sequence of what a player does at any
+// moment, sent through the control protocol at random frames (many only a few
+// frames apart, so that they land inside take-offs, flights, landings,
+// fly-aways, entrances, panels' openings and videos' countdowns) on a shipped
+// level: taps on branches, some of them the moves that win; undo, restart,
+// extra branch, remove-fog and skip; the win panel's double reward and
+// continue; the rewarded video's early close, "Learn more" and "Close"; the
+// settings and their switches; the shop, its tabs, its items and its coin
+// offer; the rating popup's stars and buttons. Around them, the outside world
+// changes: video loads fill or fail, videos fail to show, the device goes
+// offline and back.
+//
+// While it plays it checks that the stored coins never go below zero and that
+// every video pays exactly what it was shown for, once, when it was watched to
+// its end, and nothing when it was closed early. Once the game has been let
+// settle it checks what a player relies on: the coins shown are the coins
+// stored; the shop shows as owned and in use what is stored; the power-up
+// stocks shown are the ones held; the switches show what is set; the input
+// block is down whenever no panel shows; every bird a branch lists is drawn
+// upright on that branch's lowest perches in list order, one a perch, on
 // screen; no bird is lost or doubled; a board without birds is won; no branch
-// stays locked.
+// stays locked. Then it closes every panel and video as a player would and
+// checks that a tap reaches the board.
 //
 // A sequence is the seed alone: the same seed gives the same level, the same
 // lines and the same game (the game runs with that seed too). A failing
@@ -19,18 +33,23 @@
 #include <string>
 #include <vector>
 
+class GameHost;
+
 struct MonkeyResult {
     std::uint64_t seed = 0;
-    int level = 0;  // the level index played
+    int level = 0;  // the level index played first
     bool ok = true;
     std::string problem;             // what a check found, when not ok
     std::vector<std::string> lines;  // every control-protocol line sent, in order
     long long frames = 0;            // frames the game ran
+    int videos = 0;                  // videos shown
+    int wins = 0;                    // levels won
 };
 
 struct MonkeySummary {
     int sequences = 0, failed = 0;
     long long frames = 0;
+    int videos = 0, wins = 0;
     double wallSeconds = 0;
     std::vector<MonkeyResult> failures;
 };
@@ -47,6 +66,10 @@ public:
     // Sequences seed, seed + 1, ... (count of them); failures are written to
     // `out` as they come, with the lines that reproduce them.
     MonkeySummary RunMany(std::uint64_t firstSeed, int count, std::FILE* out = nullptr) const;
+
+    // The checks of a settled game, with the panels as they are: the first fault
+    // a player would see, or empty.
+    static std::string CheckSettled(GameHost& host);
 
     // The shell command and input lines that replay a result.
     static std::string Reproduction(const MonkeyResult& result);

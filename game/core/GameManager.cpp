@@ -1,7 +1,6 @@
 #include "game/core/GameManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstddef>
 
@@ -23,6 +22,7 @@
 #include "game/tools/LevelDesigner.h"
 #include "game/ui/RandomReward.h"
 #include "game/ui/UIController.h"
+#include "game/util/CUtils.h"
 
 namespace game {
 
@@ -60,16 +60,6 @@ void Show(engine::Component* c, bool value) {
 
 void Pressable(engine::Button* b, bool value) {
     if (b) b->interactable(value);
-}
-
-// A whole decimal number, spaces around it allowed ("12", " -3 "); anything else is no number.
-bool ParseWholeNumber(const std::string& text, int& out) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    while (first < last && (*first == ' ' || *first == '\t')) ++first;
-    while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
-    auto [end, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && end == last && first != last;
 }
 
 }  // namespace
@@ -281,7 +271,7 @@ void GameManager::OnResetLevel() {
 void GameManager::CheatLevel() {
     if (!txtLevelCheat) return;
     int n = 0;
-    if (!ParseWholeNumber(txtLevelCheat->text(), n)) return;
+    if (!CUtils::ParseWholeNumber(txtLevelCheat->text(), n)) return;
     if (n < 1 || n > kLastCheatLevel) return;
     indexLevel(n - 1);
     InitLevel(indexLevel());
@@ -545,7 +535,7 @@ void GameManager::GetCoinX2Reward() {
     TurnOffAnimBtnX2Reward(false);
     int coinEarn = 0;
     RandomReward& offer = *Singleton<RandomReward>::Instance();
-    if (!offer.txt || !ParseWholeNumber(offer.txt->text(), coinEarn)) {
+    if (!offer.txt || !CUtils::ParseWholeNumber(offer.txt->text(), coinEarn)) {
         engine().services().log->Warning("The reward label shows no amount; nothing paid");
         coinEarn = 0;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/util/CUtils.h"
 
 namespace game {
 
@@ -36,6 +37,12 @@ void AnimCountTxt::Update() {
     } else {
         _run = false;
     }
+}
+
+int AnimCountTxt::shownValue() const {
+    int shown = curValue;
+    if (const engine::Text* t = txt.get()) CUtils::ParseWholeNumber(t->text(), shown);
+    return shown;
 }
 
 void AnimCountTxt::Show() {

@@ -25,6 +25,8 @@ public:
     // A new count replaces a running one at once.
     void StartAnim(int valueBegin, int valueEnd, bool isPlus);
     bool running() const { return _run; }
+    // The number the label shows now (curValue when its text is no number).
+    int shownValue() const;
 
     engine::Ref<engine::Text> txt;  // the label on the same object
     int curValue = 0;

@@ -245,21 +245,27 @@ void UIController::CoinFly(engine::Vec2 posbegin, int stratValue, int endValue) 
     coinFlights_.push_back({posbegin, stratValue, endValue});
     ++coinFlightCount_;
     engine::Ref<UIController> self(this);
-    TweenControl::GetInstance()->DelayCall(
-        transform(), kCoinFlyDelay, [self, posbegin, stratValue, endValue] {
-            UIController* ui = self.get();
-            if (!ui) return;
-            engine::Ref<AnimCountTxt> counter = ui->_animTxtCoin;
-            engine::Vec2 to{0, 0};
-            if (AnimCountTxt* c = counter.get()) {
-                const engine::Vec3 p = c->transform()->position();
-                to = {p.x, p.y};
-            }
-            Singleton<CoinsFly>::Instance()->AnimCoin(
-                posbegin, to, [counter, stratValue, endValue] {
-                    if (AnimCountTxt* c = counter.get()) c->StartAnim(stratValue, endValue, true);
-                });
+    TweenControl::GetInstance()->DelayCall(transform(), kCoinFlyDelay, [self, posbegin] {
+        UIController* ui = self.get();
+        if (!ui) return;
+        engine::Ref<AnimCountTxt> counter = ui->_animTxtCoin;
+        engine::Vec2 to{0, 0};
+        if (AnimCountTxt* c = counter.get()) {
+            const engine::Vec3 p = c->transform()->position();
+            to = {p.x, p.y};
+        }
+        Singleton<CoinsFly>::Instance()->AnimCoin(posbegin, to, [self, counter] {
+            AnimCountTxt* c = counter.get();
+            UIController* landed = self.get();
+            if (!c || !landed) return;
+            // The coins land on the balance as it is now: the box counts from what
+            // it shows to the stored balance, so that what was spent while they flew
+            // (a purchase) counts too and the box ends on the balance there is.
+            const int balance = landed->engine().services().prefs->GetInt(GameManager::kKeyCoin, 0);
+            const int shown = c->shownValue();
+            c->StartAnim(shown, balance, balance >= shown);
         });
+    });
 }
 
 }  // namespace game

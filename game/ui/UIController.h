@@ -87,7 +87,10 @@ public:
     };
     // kCoinFlyDelay later (a delayed call under this node, so killing its
     // tweens cancels it), coins fly from `posbegin` (world) to the balance
-    // label, which then counts from stratValue up to endValue. The latest
+    // label, which then counts from what it shows to the balance stored when
+    // they land (stratValue and endValue, the balance before and after the
+    // payout, are kept in the record: a purchase while they fly moves the
+    // balance, and the count follows the store). The latest
     // kKeptCoinFlights requests are kept (oldest first), and all are counted:
     // a game paid out level after level keeps a record of the same size.
     void CoinFly(engine::Vec2 posbegin, int stratValue, int endValue);

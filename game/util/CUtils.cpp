@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,15 @@ bool CUtils::GetBool(std::string_view key, bool defaultValue) {
 
 void CUtils::SetDouble(std::string_view key, double value) {
     if (auto* prefs = GameServices::Prefs()) prefs->SetString(key, RoundTripText(value));
+}
+
+bool CUtils::ParseWholeNumber(const std::string& text, int& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first < last && (*first == ' ' || *first == '\t')) ++first;
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last && first != last;
 }
 
 double CUtils::GetDouble(std::string_view key, double defaultValue) {

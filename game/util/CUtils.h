@@ -37,6 +37,11 @@ public:
     static double GetDouble(std::string_view key, double defaultValue);
     static double GetDouble(std::string_view key) { return GetDouble(key, 0); }
 
+    // --- text ---
+    // A whole decimal number, spaces around it allowed ("12", " -3 "); anything else is no
+    // number (false, `out` unchanged).
+    static bool ParseWholeNumber(const std::string& text, int& out);
+
     // --- local wall clock, from 1970-01-01 00:00:00 local time ---
     static double GetCurrentTime();
     static double GetCurrentTimeInDays() { return GetCurrentTime() / 86400.0; }

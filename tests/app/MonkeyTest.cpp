@@ -1,13 +1,20 @@
-// The randomized play test in the suite: a few dozen seeded sequences of taps
-// and presses at random frames on shipped levels, each checked once the game
-// has settled (app/Monkey.h); scripts/monkey plays a longer run. A failing
-// sequence prints the control lines that reproduce it.
+// The randomized play test in the suite: a dozen seeded sequences of taps and
+// presses on the board, the panels and the videos at random frames on shipped
+// levels, each checked as it plays and once the game has settled
+// (app/Monkey.h); scripts/monkey plays a longer run. A failing sequence prints
+// the control lines that reproduce it.
 #include "app/Monkey.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/GameFixture.h"
 
 namespace {
 
@@ -17,6 +24,9 @@ TEST(MonkeyTest, RandomPlaySettlesIntoASoundBoard) {
     const Monkey monkey;
     const MonkeySummary summary = monkey.RunMany(1, kSequences);
     EXPECT_EQ(summary.sequences, kSequences);
+    // The play reaches beyond the board: a level is won (its panel follows) and videos play.
+    EXPECT_GT(summary.wins, 0);
+    EXPECT_GT(summary.videos, 0);
     for (const MonkeyResult& r : summary.failures) ADD_FAILURE() << Monkey::Reproduction(r);
 }
 
@@ -35,6 +45,51 @@ TEST(MonkeyTest, ASequenceIsItsSeedAndItsLinesReplayIt) {
     EXPECT_NE(text.find("perch --headless --control --seed 7 --level " + std::to_string(a.level)),
               std::string::npos);
     for (int level : Monkey::Levels()) EXPECT_TRUE(level != 0 && level != 1 && level != 4);
+}
+
+TEST(MonkeyTest, TheSettledChecksNameWhatAPlayerWouldSeeWrong) {
+    // Each case plants one fault on a settled level; the checks name it, and find nothing on
+    // the level as it is.
+    struct Case {
+        const char* fault;
+        std::function<void(perch_test::GameFixture&)> plant;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"none", [](perch_test::GameFixture&) {}, ""},
+        {"the undo stock's label", [](perch_test::GameFixture& g) { g.gm().txtNumUndo->text("9"); },
+         "the undo button shows \"9\" where 5 are held"},
+        {"the extra branch's video mark",
+         [](perch_test::GameFixture& g) { g.gm().imgAdsAdd->gameObject()->SetActive(false); },
+         "the extra branch button's video mark is hidden with 0 held"},
+        {"a stored balance the top bar has not shown yet",
+         [](perch_test::GameFixture& g) { g.prefs().SetInt("coin", 77); },
+         "the top bar shows \"0\" coins where 77 are stored"},
+        {"an item stored as in use",
+         [](perch_test::GameFixture& g) { g.prefs().SetString("BackGround_003", "selected"); },
+         "the shop shows BackGround_003 as locked"},
+        {"the music switch's look",
+         [](perch_test::GameFixture& g) { g.ui().musicOb->SetActive(false); },
+         "the music switch shows off where music is on"},
+        {"a bird off its perch",
+         [](perch_test::GameFixture& g) {
+             g.stack(0).lstCurBird[0]->transform()->localPosition({0.5f, 0, 0});
+         },
+         "branch 0's bird 0 is not standing on its perch"},
+        {"the input block left up", [](perch_test::GameFixture& g) { g.ui().BlockInput(true); },
+         "the input block is up and no panel shows"},
+    };
+    for (const Case& c : cases) {
+        perch_test::GameFixture game;
+        game.prefs().SetInt("level", 2);
+        game.Start();
+        c.plant(game);
+        const std::string found = Monkey::CheckSettled(game.host());
+        if (std::string(c.named).empty())
+            EXPECT_EQ(found, "") << c.fault;
+        else
+            EXPECT_NE(found.find(c.named), std::string::npos) << c.fault << ": " << found;
+    }
 }
 
 }  // namespace

@@ -279,3 +279,38 @@ TEST(Shop, ABuyThatCannotBePaidLeavesTheItemInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Shop, ABuyWhileTheOffersCoinsAreStillFlyingLeavesTheCoinBoxOnTheBalance) {
+    // A player short of coins watches the offer's video, and buys the item before its coins
+    // have landed on the coin box (before they take off, and on their way): the box counts the
+    // coins in, never shows fewer than none, and ends on what is left.
+    for (const int buyAfter : {2, 100}) {
+        GameFixture game;
+        game.Start();
+        const int price = ShopController::Instance()->GetCurPrice(0, ItemControl::Type::BG);
+        const int offer = game.gm().coinWatchAds();
+        ASSERT_GT(offer, 0);
+        game.prefs().SetInt("coin", price - offer);
+        OpenShopOn(game, game::paths::kBtnTabBG);
+        game.Tap(CellPath("BackGround_001"));
+        game.Tap(game::paths::kBtnConfirm);
+        game.Frames(2);
+        ASSERT_TRUE(game.services().ads.FinishVideo(true));
+        ASSERT_TRUE(game.services().ads.CloseVideo());
+        game.Frames(buyAfter);
+        ASSERT_EQ(game.prefs().GetInt("coin"), price);
+        game.Tap(CellPath("BackGround_001"));
+        game.Tap(game::paths::kBtnConfirm);
+        ASSERT_EQ(game.prefs().GetInt("coin"), 0);
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            game.Frames(1);
+            ASSERT_GE(std::stoi(game.ui().txtCoin->text()), 0) << buyAfter << " " << frame;
+        }
+        EXPECT_EQ(game.ui().txtCoin->text(), "0") << buyAfter;
+        EXPECT_EQ(game.prefs().GetString("BackGround_001"), "selected");
+    }
+}
+
+}  // namespace
