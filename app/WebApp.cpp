@@ -46,9 +46,9 @@ EM_JS(void, perch_page_failed, (const char* why), {
 // it answers that more is left.
 EM_JS(void, perch_page_idle_work, (), {
     var step = function(deadline) {
-        // At most 4 ms at a time, and a little of the idle time left to the
-        // browser: a frame that comes early never waits long.
-        var ms = deadline ? Math.max(1, Math.min(4, deadline.timeRemaining() - 1)) : 4;
+        // The idle time until the next frame is due, less a little for the
+        // browser and at most 10 ms: a frame that comes early never waits long.
+        var ms = deadline ? Math.max(1, Math.min(10, deadline.timeRemaining() - 2)) : 4;
         if (Module["_perch_idle_work"](ms)) schedule();
     };
     var schedule = function() {

@@ -8,7 +8,9 @@
 namespace perch_test {
 
 bool LiveHeapCounted();
-// Bytes allocated minus bytes freed by this thread so far.
+// Bytes allocated minus bytes freed by this thread so far. A block another
+// thread made and this one frees counts down, so tests that show nothing
+// grows check that the figure is not above where it was.
 long long LiveHeapBytes();
 
 }  // namespace perch_test

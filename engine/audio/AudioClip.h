@@ -49,6 +49,9 @@ public:
     std::size_t stepCount() const { return stepCount_; }
     std::size_t stepsDone() const;
     bool ready() const { return ready_.load(std::memory_order_acquire); }
+    // Asked for before it was ready: whoever renders clips a step at a time takes it first.
+    void MarkWanted() { wanted_.store(true, std::memory_order_relaxed); }
+    bool wanted() const { return wanted_.load(std::memory_order_relaxed); }
     // The samples; empty until ready.
     const std::vector<float>& samples() const;
 
@@ -62,7 +65,7 @@ private:
     std::size_t stepCount_ = 0, nextStep_ = 0;
     mutable std::mutex renderMutex_;
     std::vector<float> samples_;
-    std::atomic<bool> ready_{false};
+    std::atomic<bool> ready_{false}, wanted_{false};
 };
 
 using ClipRef = std::shared_ptr<AudioClip>;

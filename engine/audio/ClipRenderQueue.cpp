@@ -1,5 +1,6 @@
 #include "engine/audio/ClipRenderQueue.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine::audio {
@@ -16,6 +17,11 @@ bool ClipRenderQueue::Render(double milliseconds,
                            std::chrono::duration<double, std::milli>(milliseconds));
     do {
         if (clips_.empty()) break;
+        if (!clips_.front()->wanted()) {
+            const auto it = std::find_if(clips_.begin(), clips_.end(),
+                                         [](const ClipRef& c) { return c->wanted(); });
+            if (it != clips_.end()) std::rotate(clips_.begin(), it, it + 1);
+        }
         if (!clips_.front()->RenderStep()) continue;
         const ClipRef done = std::move(clips_.front());
         clips_.pop_front();

@@ -1,7 +1,8 @@
 // Clips waiting for their samples on a thread that also draws frames (the
 // page has no other): each call renders steps of the clips, in the order
-// they were added, for about as long as it is given, so no frame waits for
-// a whole clip. At least one step runs per call, so the queue always moves.
+// they were added (a clip asked for before it was ready first), for about as
+// long as it is given, so no frame waits for a whole clip. At least one step
+// runs per call, so the queue always moves.
 #pragma once
 
 #include <cstddef>

@@ -121,6 +121,7 @@ void OpenAlDevice::Play(VoiceId voice, const ClipRef& clip, bool loop) {
         Start(v, clip, loop);
     } else {
         alSourceStop(v.source);
+        clip->MarkWanted();
         v.pending = clip;
         v.loop = loop;
     }

@@ -137,37 +137,87 @@ void GlRenderer::Upload(const SpriteAtlas& atlas) {
     }
 }
 
+void GlRenderer::PointAttributes(size_t firstQuad) {
+    const size_t base = firstQuad * 4 * sizeof(DrawVertex);
+    const GLsizei stride = sizeof(DrawVertex);
+    glVertexAttribPointer(GLuint(aPos_), 2, GL_FLOAT, GL_FALSE, stride,
+                          BufferOffset(base + offsetof(DrawVertex, x)));
+    glVertexAttribPointer(GLuint(aUv_), 2, GL_FLOAT, GL_FALSE, stride,
+                          BufferOffset(base + offsetof(DrawVertex, u)));
+    glVertexAttribPointer(GLuint(aColor_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          BufferOffset(base + offsetof(DrawVertex, color)));
+    glVertexAttribPointer(GLuint(aField_), 1, GL_FLOAT, GL_FALSE, stride,
+                          BufferOffset(base + offsetof(DrawVertex, field)));
+    pointedAt_ = firstQuad;
+}
+
+void GlRenderer::Scissor(bool on, const int (&box)[4]) {
+    if (on != scissorOn_) {
+        if (on)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
+        scissorOn_ = on;
+    }
+    if (on && !std::equal(box, box + 4, scissor_)) {
+        glScissor(box[0], box[1], box[2], box[3]);
+        std::copy(box, box + 4, scissor_);
+    }
+}
+
 void GlRenderer::Draw(const DrawList& list, int width, int height) {
     drawCalls_ = 0;
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    // The state every frame shares is set on the first; later frames set
+    // only what changes (each GL call costs, a browser's the most).
+    if (!stateSet_) {
+        glUseProgram(program_);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glUniform1i(uTex_, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glEnableVertexAttribArray(GLuint(aPos_));
+        glEnableVertexAttribArray(GLuint(aUv_));
+        glEnableVertexAttribArray(GLuint(aColor_));
+        glEnableVertexAttribArray(GLuint(aField_));
+        PointAttributes(0);
+        stateSet_ = true;
+    }
+    if (width != viewport_[0] || height != viewport_[1]) {
+        glViewport(0, 0, width, height);
+        viewport_[0] = width, viewport_[1] = height;
+    }
+    Scissor(false, scissor_);  // a clear fills the whole screen
     const Color& c = list.view.clear;
-    glClearColor(c.r, c.g, c.b, 1);
+    const float clear[4] = {c.r, c.g, c.b, 1};
+    if (!std::equal(clear, clear + 4, clear_)) {
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        std::copy(clear, clear + 4, clear_);
+    }
     glClear(GL_COLOR_BUFFER_BIT);
     if (list.vertices.empty()) return;
 
-    glUseProgram(program_);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
     const DrawView& v = list.view;
-    glUniform4f(uView_, v.center.x, v.center.y, v.size.x > 0 ? 2 / v.size.x : 0,
-                v.size.y > 0 ? 2 / v.size.y : 0);
-    glUniform1i(uTex_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const float view[4] = {v.center.x, v.center.y, v.size.x > 0 ? 2 / v.size.x : 0,
+                           v.size.y > 0 ? 2 / v.size.y : 0};
+    if (!std::equal(view, view + 4, view_)) {
+        glUniform4f(uView_, view[0], view[1], view[2], view[3]);
+        std::copy(view, view + 4, view_);
+    }
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(DrawVertex)),
                  list.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glEnableVertexAttribArray(GLuint(aPos_));
-    glEnableVertexAttribArray(GLuint(aUv_));
-    glEnableVertexAttribArray(GLuint(aColor_));
-    glEnableVertexAttribArray(GLuint(aField_));
 
+    int bound = -1;  // an offscreen target binds textures of its own between frames
     for (const DrawBatch& b : list.batches) {
         if (b.texture < 0 || size_t(b.texture) >= textures_.size()) continue;
-        glBindTexture(GL_TEXTURE_2D, textures_[size_t(b.texture)]);
+        if (b.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, textures_[size_t(b.texture)]);
+            bound = b.texture;
+        }
         if (b.clipped) {
             const float sx = float(width) / v.size.x, sy = float(height) / v.size.y;
             const int x0 = int((b.clip.x - v.center.x) * sx + width / 2.0f);
@@ -175,28 +225,22 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
             const int x1 = int((b.clip.x + b.clip.width - v.center.x) * sx + width / 2.0f + 0.999f);
             const int y1 =
                 int((b.clip.y + b.clip.height - v.center.y) * sy + height / 2.0f + 0.999f);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            const int box[4] = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            Scissor(true, box);
         } else {
-            glDisable(GL_SCISSOR_TEST);
+            Scissor(false, scissor_);
         }
         for (int first = b.firstQuad; first < b.firstQuad + b.quadCount; first += kQuadsPerChunk) {
             const int count = std::min(kQuadsPerChunk, b.firstQuad + b.quadCount - first);
-            const size_t base = size_t(first) * 4 * sizeof(DrawVertex);
-            const GLsizei stride = sizeof(DrawVertex);
-            glVertexAttribPointer(GLuint(aPos_), 2, GL_FLOAT, GL_FALSE, stride,
-                                  BufferOffset(base + offsetof(DrawVertex, x)));
-            glVertexAttribPointer(GLuint(aUv_), 2, GL_FLOAT, GL_FALSE, stride,
-                                  BufferOffset(base + offsetof(DrawVertex, u)));
-            glVertexAttribPointer(GLuint(aColor_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  BufferOffset(base + offsetof(DrawVertex, color)));
-            glVertexAttribPointer(GLuint(aField_), 1, GL_FLOAT, GL_FALSE, stride,
-                                  BufferOffset(base + offsetof(DrawVertex, field)));
-            glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+            // The indices reach kQuadsPerChunk quads from where the attributes
+            // point: quads past that point them again.
+            if (size_t(first) < pointedAt_ || size_t(first + count) > pointedAt_ + kQuadsPerChunk)
+                PointAttributes(size_t(first));
+            glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT,
+                           BufferOffset((size_t(first) - pointedAt_) * 6 * sizeof(GLushort)));
             ++drawCalls_;
         }
     }
-    glDisable(GL_SCISSOR_TEST);
 }
 
 Bitmap GlRenderer::ReadPixels(int width, int height) const {

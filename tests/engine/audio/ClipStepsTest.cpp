@@ -90,4 +90,17 @@ TEST(ClipStepsTest, TheQueueRendersInOrderAndAtLeastAStepEachTime) {
     EXPECT_FALSE(queue.Render(0));
 }
 
+TEST(ClipStepsTest, AClipAskedForIsRenderedFirst) {
+    std::vector<std::string> log;
+    ClipRenderQueue queue;
+    const ClipRef a = Counted("a", 2, log), b = Counted("b", 2, log), c = Counted("c", 1, log);
+    for (const ClipRef& clip : {a, b, c}) queue.Add(clip);
+    EXPECT_TRUE(queue.Render(0));  // a0
+    c->MarkWanted();               // a voice waits for it
+    EXPECT_TRUE(queue.Render(0));
+    EXPECT_TRUE(c->ready());
+    EXPECT_FALSE(queue.Render(10000));
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "c0", "a1", "b0", "b1"}));
+}
+
 }  // namespace

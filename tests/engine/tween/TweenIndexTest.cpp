@@ -75,7 +75,7 @@ TEST(TweenIndex, FilingUnderMoreKeptNodesThanEverBeforeNeedsNoNewRoom) {
     play(kBirds, kBranches);
     play(20, 7);
     play(kBirds, kBranches);
-    EXPECT_EQ(perch_test::LiveHeapBytes(), before);
+    EXPECT_LE(perch_test::LiveHeapBytes(), before);
     EXPECT_EQ(index.size(), 0u);
 }
 

@@ -87,7 +87,7 @@ TEST_F(SkeletonAnimatorTest, FirstPlaysOfItsAnimationsLeaveTheHeapAsItWas) {
     animator->SetAnimation(
         "bird2", "fly1", false, [&done] { ++done; }, nullptr, true);
     Seconds(1);
-    EXPECT_EQ(perch_test::LiveHeapBytes(), before);
+    EXPECT_LE(perch_test::LiveHeapBytes(), before);
     EXPECT_EQ(animator->storedNames(), data->animations().size());
     EXPECT_GT(done, 0);
 }
