@@ -95,11 +95,14 @@ int RunMonkey(const AppOptions& options) {
     const MonkeySummary summary = monkey.RunMany(options.seed, options.monkey, stdout);
     std::printf(
         "monkey: %d sequences (seeds %llu to %llu), %d failed, %lld frames (%.0f s of play), "
-        "%d levels won, %d videos shown in %.1f s\n",
+        "%d levels won, %d videos shown (%d watched to their end) in %.1f s\n",
         summary.sequences, static_cast<unsigned long long>(options.seed),
         static_cast<unsigned long long>(options.seed + std::uint64_t(options.monkey) - 1),
         summary.failed, summary.frames, double(summary.frames) / 60.0, summary.wins, summary.videos,
-        summary.wallSeconds);
+        summary.watched, summary.wallSeconds);
+    std::printf("monkey: rewards paid");
+    for (const auto& [name, n] : summary.rewards) std::printf(" %s %d", name.c_str(), n);
+    std::printf("\n");
     return summary.failed == 0 ? 0 : 1;
 }
 

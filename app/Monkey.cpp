@@ -182,12 +182,22 @@ std::string Describe(const Held& h) {
            std::to_string(h.numRemoveFog) + ", level index " + std::to_string(h.level);
 }
 
+// Levels won so far: the analytics events of the wins ("win_level" and the level shown).
+int WinsLogged(GameHost& host) {
+    int wins = 0;
+    for (const json& name : host.Events())
+        wins += name.is_string() && name.get<std::string>().rfind("win_level", 0) == 0;
+    return wins;
+}
+
 // Every video from its start to its close: what it pays is what it was shown
 // for, once, when it was watched to its end; an early close pays nothing; no
 // reward is paid with no video on screen; the stored coins never go below zero.
 class VideoLedger {
 public:
     int videos() const { return videos_; }
+    int watched() const { return watched_; }
+    const std::map<std::string, int>& rewards() const { return rewards_; }
 
     // After every line the sequence sends.
     void Watch(Session& s, std::string& problem) {
@@ -211,6 +221,7 @@ public:
                 ++videos_;
                 before_ = now;
                 offer_ = Offer(host);
+                winsAt_ = WinsLogged(host);
             }
             at_ = st;
             return;
@@ -225,14 +236,26 @@ public:
         const int watched = st.rewards - at_.rewards;
         const std::string names = Names(host, paid_);
         const size_t count = paid.size() - paid_;
+        const game::GameManager* gm = host.engine().FindObjectOfType<game::GameManager>();
         const std::string what = count == 1 ? paid.back() : "";
         showing_ = false;
         at_ = st;
         paid_ = paid.size();
+        watched_ += watched > 0;
+        // A level completed behind the video pays its win when its panel opens there.
+        const int winsBehind = WinsLogged(host) - winsAt_;
+        const int winReward = gm ? gm->coinReward() : 0;
+        auto withWins = [&](Held want) {
+            for (int j = 1; j <= winsBehind && want.coins != after.coins; ++j)
+                if (game::GameManager::AddClamped(want.coins, (long long)j * winReward) ==
+                    after.coins)
+                    want.coins = after.coins;
+            return want;
+        };
         if (watched == 0) {
             if (count > 0)
                 problem = "a video closed before its end paid " + names;
-            else if (!(after == before_))
+            else if (!(after == withWins(before_)))
                 problem = "a video closed before its end changed what the player holds from " +
                           Describe(before_) + " to " + Describe(after);
             return;
@@ -243,7 +266,6 @@ public:
             return;
         }
         Held want = before_;
-        const game::GameManager* gm = host.engine().FindObjectOfType<game::GameManager>();
         if (what == "rewardX2") {
             want.coins = game::GameManager::AddClamped(before_.coins, offer_);
         } else if (what == "watchAdsGetCoin") {
@@ -260,6 +282,8 @@ public:
             want.coins = before_.coins;
             want.level = before_.level + 1;
         }
+        ++rewards_[what];
+        want = withWins(want);
         if (!(after == want))
             problem = "a video watched to its end for \"" + what + "\" left " + Describe(after) +
                       " where it should leave " + Describe(want) +
@@ -290,7 +314,10 @@ private:
     size_t paid_ = 0;
     Held before_;
     int offer_ = 0;
+    int winsAt_ = 0;
     int videos_ = 0;
+    int watched_ = 0;
+    std::map<std::string, int> rewards_;
 };
 
 // The player: draws the next input from what a player may do at any moment.
@@ -305,12 +332,12 @@ public:
             s.Send(line, problem);
             ledger.Watch(s, problem);
         };
-        if (VideoShows(host) && In(rng_, 0, 99) < 70) {
+        if (VideoShows(host) && In(rng_, 0, 99) < 60) {
             // A finger on the video: its small close, "Learn more", or its close button
             // (drawn only once the countdown has ended: before, the tap lands on the video).
             const int r = In(rng_, 0, 99);
-            const char* path = r < 40   ? "AdVideo/BtnSkip"
-                               : r < 60 ? "AdVideo/BtnLearnMore"
+            const char* path = r < 25   ? "AdVideo/BtnSkip"
+                               : r < 45 ? "AdVideo/BtnLearnMore"
                                         : "AdVideo/BtnClose";
             send({{"cmd", "tap"}, {"path", path}});
             return;
@@ -820,11 +847,15 @@ MonkeyResult Monkey::Run(std::uint64_t seed) const {
     const bool plays = In(rng, 0, 1) == 1;
     Player player(rng, plays);
 
-    // The stored balance a player comes back with, the remote switches that put the
+    // The stored balance and undo stock a player comes back with, the remote switches that put the
     // power-ups and the skip behind videos, and how often video loads fill.
     if (In(rng, 0, 99) < 55)
         s.Send(
             {{"cmd", "pref_set"}, {"key", game::GameManager::kKeyCoin}, {"int", In(rng, 0, 2000)}},
+            problem);
+    if (In(rng, 0, 99) < 30)
+        s.Send(
+            {{"cmd", "pref_set"}, {"key", game::GameManager::kKeyNumUndo}, {"int", In(rng, 0, 2)}},
             problem);
     const bool hint = In(rng, 0, 99) < 40, skip = In(rng, 0, 99) < 40;
     if (hint || skip)
@@ -837,15 +868,10 @@ MonkeyResult Monkey::Run(std::uint64_t seed) const {
     ledger.Watch(s, problem);
     const int inputs =
         (minInputs + int(rng() % std::uint64_t(maxInputs - minInputs + 1))) * (plays ? 2 : 1);
-    int wins = 0;
-    bool wasFinished = false;
     for (int i = 0; i < inputs && problem.empty(); ++i) {
         player.Act(s, ledger, problem);
         s.Frames(Gap(rng), problem);
         ledger.Watch(s, problem);
-        const bool finished = s.host().Board().finish;
-        wins += finished && !wasFinished;
-        wasFinished = finished;
     }
 
     // Back online, and the video closed: early, or watched to its end.
@@ -880,7 +906,9 @@ MonkeyResult Monkey::Run(std::uint64_t seed) const {
     result.lines.push_back(line.dump());
     result.frames = s.frames();
     result.videos = ledger.videos();
-    result.wins = wins;
+    result.watched = ledger.watched();
+    result.rewards = ledger.rewards();
+    result.wins = WinsLogged(s.host());
     result.ok = problem.empty();
     result.problem = problem;
     return result;
@@ -894,6 +922,8 @@ MonkeySummary Monkey::RunMany(std::uint64_t firstSeed, int count, std::FILE* out
         ++summary.sequences;
         summary.frames += r.frames;
         summary.videos += r.videos;
+        summary.watched += r.watched;
+        for (const auto& [name, n] : r.rewards) summary.rewards[name] += n;
         summary.wins += r.wins;
         if (!r.ok) {
             ++summary.failed;

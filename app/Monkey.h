@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,17 +40,20 @@ struct MonkeyResult {
     std::uint64_t seed = 0;
     int level = 0;  // the level index played first
     bool ok = true;
-    std::string problem;             // what a check found, when not ok
-    std::vector<std::string> lines;  // every control-protocol line sent, in order
-    long long frames = 0;            // frames the game ran
-    int videos = 0;                  // videos shown
-    int wins = 0;                    // levels won
+    std::string problem;                 // what a check found, when not ok
+    std::vector<std::string> lines;      // every control-protocol line sent, in order
+    long long frames = 0;                // frames the game ran
+    int videos = 0;                      // videos shown
+    int watched = 0;                     // of them, watched to their end
+    std::map<std::string, int> rewards;  // what the watched videos paid, by the armed flag's name
+    int wins = 0;                        // levels won
 };
 
 struct MonkeySummary {
     int sequences = 0, failed = 0;
     long long frames = 0;
-    int videos = 0, wins = 0;
+    int videos = 0, watched = 0, wins = 0;
+    std::map<std::string, int> rewards;
     double wallSeconds = 0;
     std::vector<MonkeyResult> failures;
 };

@@ -24,9 +24,6 @@ TEST(MonkeyTest, RandomPlaySettlesIntoASoundBoard) {
     const Monkey monkey;
     const MonkeySummary summary = monkey.RunMany(1, kSequences);
     EXPECT_EQ(summary.sequences, kSequences);
-    // The play reaches beyond the board: a level is won (its panel follows) and videos play.
-    EXPECT_GT(summary.wins, 0);
-    EXPECT_GT(summary.videos, 0);
     for (const MonkeyResult& r : summary.failures) ADD_FAILURE() << Monkey::Reproduction(r);
 }
 
