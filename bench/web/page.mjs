@@ -81,7 +81,8 @@ try {
   // Every animation frame's time, from the page's start.
   await context.addInitScript(() => {
     window.benchFrames = [];
-    const tick = (t) => { window.benchFrames.push(t); requestAnimationFrame(tick); };
+    // When each frame callback runs (its argument may be a frame time from before a long task).
+    const tick = () => { window.benchFrames.push(performance.now()); requestAnimationFrame(tick); };
     requestAnimationFrame(tick);
   });
   const page = await context.newPage();

@@ -107,9 +107,15 @@ void OpenAlDevice::Start(Voice& v, const ClipRef& clip, bool loop) {
     v.pending.reset();
     const unsigned buffer = BufferOf(clip);
     if (!buffer) return;
-    alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, ALint(buffer));
-    alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourceStop(v.source);  // a stopped source plays again from its start
+    if (buffer != v.buffer) {
+        alSourcei(v.source, AL_BUFFER, ALint(buffer));
+        v.buffer = buffer;
+    }
+    if (loop != v.looping) {
+        alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        v.looping = loop;
+    }
     alSourcePlay(v.source);
 }
 

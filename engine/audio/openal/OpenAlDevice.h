@@ -40,6 +40,10 @@ private:
         unsigned source = 0;
         ClipRef pending;  // waits for its samples
         bool loop = false;
+        // What the source holds already: setting it again is not free (on
+        // the page it rebuilds the source's audio nodes).
+        unsigned buffer = 0;
+        bool looping = false;
     };
     OpenAlDevice(void* device, void* context, ILog* log);
     unsigned BufferOf(const ClipRef& clip);
