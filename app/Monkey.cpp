@@ -897,6 +897,16 @@ MonkeyResult Monkey::Run(std::uint64_t seed) const {
         player.online(true);
         ledger.Watch(s, problem);
     }
+    // The review card comes over whatever shows when the store answers (a video too): it is
+    // closed first, as the one on top.
+    if (problem.empty() && ReviewShows(s.host())) {
+        s.Send({{"cmd", "tap"},
+                {"path",
+                 std::string(engine::sdk::SimulatedReviewService::kCardName) + "/Card/BtnLater"}},
+               problem);
+        s.Frames(2, problem);
+        ledger.Watch(s, problem);
+    }
     if (problem.empty() && VideoShows(s.host())) {
         if (In(rng, 0, 1) == 0 && Ads(s.host())->status().remaining > 0) {
             s.Send({{"cmd", "tap"}, {"path", "AdVideo/BtnSkip"}}, problem);
