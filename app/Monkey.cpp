@@ -651,6 +651,23 @@ std::string CheckViews(GameHost& host, const json& state) {
         return "the board shows branch style " + std::to_string(sj.value("branchStyle", -1)) +
                " where the shop has " + std::to_string(inUse["branch"]) + " in use";
 
+    // What the board wears is the item in use.
+    if (inUse.count("background")) {
+        const size_t bg = size_t(inUse["background"]);
+        if (shop->curBG && bg < shop->lstSprItemBG.size() &&
+            shop->curBG->sprite() != shop->lstSprItemBG[bg])
+            return "the board's background shows \"" + shop->curBG->sprite() +
+                   "\" where background " + std::to_string(bg) + " is in use";
+    }
+    if (inUse.count("branch")) {
+        const size_t style = size_t(inUse["branch"]);
+        for (const game::Stack* st : gm->LstStack())
+            if (st->img && style < shop->lstSprItemStack.size() &&
+                st->img->sprite() != shop->lstSprItemStack[style])
+                return "branch " + std::to_string(st->index) + " wears \"" + st->img->sprite() +
+                       "\" where branch style " + std::to_string(style) + " is in use";
+    }
+
     const json& sw = state["switches"];
     if (sw.value("music", false) != ui->isMusic())
         return std::string("the music switch shows ") + (ui->isMusic() ? "off" : "on") +

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
+#include "game/core/Stack.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ TEST(MonkeyTest, TheSettledChecksNameWhatAPlayerWouldSeeWrong) {
         {"the music switch's look",
          [](perch_test::GameFixture& g) { g.ui().musicOb->SetActive(false); },
          "the music switch shows off where music is on"},
+        {"a branch in another style than the one in use",
+         [](perch_test::GameFixture& g) { g.stack(1).img->sprite("another"); },
+         "branch 1 wears \"another\" where branch style 0 is in use"},
         {"a bird off its perch",
          [](perch_test::GameFixture& g) {
              g.stack(0).lstCurBird[0]->transform()->localPosition({0.5f, 0, 0});
