@@ -121,7 +121,11 @@ describe("the page on a phone", () => {
     await tapDesign(page, 540, 90);  // the level label: the touch does nothing else
     await waitPage(page, () => window.perchPage.audioStates().every((a) => a === "running"),
                    undefined, "the sound to run", 5000);
-    // The music goes on for the two seconds looked at: the chirps are short
+    // The sounds are made while the page is idle, so on a busy machine the
+    // music may still be in the making at the touch: it starts once it is made.
+    await waitPage(page, () => window.perchSpies.level() > 0.005, undefined, "the music to start",
+                   20000);
+    // Then it goes on for the two seconds looked at: the chirps are short
     // and seconds apart, so only the music sounds in most of them (a busy
     // machine may drop a moment of the sound).
     const levels = [];
