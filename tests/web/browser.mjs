@@ -4,7 +4,7 @@
 // (index.html?test) to read the game, and real touch taps on the canvas
 // where the game shows a thing.
 import { chromium } from "playwright-core";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveSite } from "../../web/serve.mjs";
@@ -98,12 +98,16 @@ export async function openGame(page, url, log = []) {
 // which would start the sound that a phone starts only on a real one; these
 // calls go to the page without that.
 const sessions = new WeakMap();
-export async function pageEval(page, fn, arg) {
+async function cdpOf(page) {
   let cdp = sessions.get(page);
   if (!cdp) {
     cdp = await page.context().newCDPSession(page);
     sessions.set(page, cdp);
   }
+  return cdp;
+}
+export async function pageEval(page, fn, arg) {
+  const cdp = await cdpOf(page);
   const r = await cdp.send("Runtime.evaluate", {
     expression: `(${fn})(${arg === undefined ? "" : JSON.stringify(arg)})`,
     returnByValue: true, awaitPromise: true, userGesture: false });
@@ -192,10 +196,17 @@ export function stackPath(index) {
   return `Canvas/Board/${index % 2 === 0 ? "BoxLeft" : "BoxRight"}/Stack_${index}`;
 }
 
+// The picture on the screen as a PNG. Not page.screenshot: it runs a script
+// in the page first (to hide the caret), which counts as a touch and would let
+// the sound start before the player's own first one.
 export async function shot(page, name) {
   mkdirSync(shotDir, { recursive: true });
   const file = join(shotDir, name);
-  await page.screenshot({ path: file });
+  const { width, height } = page.viewportSize();
+  const scale = await pageEval(page, () => window.devicePixelRatio);
+  const { data } = await (await cdpOf(page)).send("Page.captureScreenshot", {
+    format: "png", clip: { x: 0, y: 0, width, height, scale } });
+  writeFileSync(file, Buffer.from(data, "base64"));
   return file;
 }
 

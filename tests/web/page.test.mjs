@@ -114,7 +114,9 @@ describe("the page on a phone", () => {
 
   test("the sound waits for the first touch, then the music plays", async () => {
     const before = await pageEval(page, () => ({
-      states: window.perchPage.audioStates(), level: window.perchSpies.level() }));
+      states: window.perchPage.audioStates(), level: window.perchSpies.level(),
+      touched: navigator.userActivation.hasBeenActive }));
+    assert.equal(before.touched, false, "no call of the tests has counted as a touch yet");
     assert.ok(before.states.length > 0 && before.states.every((a) => a === "suspended"),
               `before any touch: ${before.states}`);
     assert.equal(before.level, 0, "nothing reaches the speakers before a touch");
