@@ -203,9 +203,8 @@ export async function shot(page, name) {
   mkdirSync(shotDir, { recursive: true });
   const file = join(shotDir, name);
   const { width, height } = page.viewportSize();
-  const scale = await pageEval(page, () => window.devicePixelRatio);
   const { data } = await (await cdpOf(page)).send("Page.captureScreenshot", {
-    format: "png", clip: { x: 0, y: 0, width, height, scale } });
+    format: "png", clip: { x: 0, y: 0, width, height, scale: phone.ratio } });
   writeFileSync(file, Buffer.from(data, "base64"));
   return file;
 }
