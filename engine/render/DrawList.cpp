@@ -21,6 +21,19 @@ void DrawList::AddQuad(int texture, const DrawVertex (&corners)[4], const Rect* 
     vertices.insert(vertices.end(), corners, corners + 4);
 }
 
+void DrawList::DropBefore(int quad) {
+    quad = std::clamp(quad, 0, quadCount());
+    if (quad == 0) return;
+    vertices.erase(vertices.begin(), vertices.begin() + long(quad) * 4);
+    std::erase_if(batches,
+                  [quad](const DrawBatch& b) { return b.firstQuad + b.quadCount <= quad; });
+    for (DrawBatch& b : batches) {
+        const int first = std::max(b.firstQuad, quad);
+        b.quadCount -= first - b.firstQuad;
+        b.firstQuad = first - quad;
+    }
+}
+
 int DrawList::drawCalls() const {
     int calls = 0;
     for (const DrawBatch& b : batches)

@@ -56,6 +56,8 @@ public:
     // triangle repeats its last corner).
     void AddQuad(int texture, const DrawVertex (&corners)[4], const Rect* clip = nullptr);
     int quadCount() const { return int(vertices.size() / 4); }
+    // Drops the quads before `quad` (the list then starts with it).
+    void DropBefore(int quad);
     // The draw calls the GL renderer issues for the list.
     int drawCalls() const;
 

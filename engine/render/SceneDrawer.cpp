@@ -72,12 +72,38 @@ DrawView SceneDrawer::ViewOf(Engine& engine) {
     return view;
 }
 
+bool SceneDrawer::Covers(const DrawVertex (&q)[4], const Clip& clip, const DrawView& view) {
+    const Vec2 lo = view.center - view.size * 0.5f, hi = view.center + view.size * 0.5f;
+    if (clip.on && (clip.rect.x > lo.x || clip.rect.y > lo.y ||
+                    clip.rect.x + clip.rect.width < hi.x || clip.rect.y + clip.rect.height < hi.y))
+        return false;
+    const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    for (const Vec2& p : corners) {
+        // Inside when on the same side of every edge (either winding); a
+        // corner within a hair of an edge counts as on it.
+        int sides = 0;
+        for (int i = 0; i < 4; ++i) {
+            const DrawVertex &a = q[i], &b = q[(i + 1) % 4];
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            const float cross = dx * (p.y - a.y) - dy * (p.x - a.x);
+            const float hair = 1e-4f * std::sqrt(dx * dx + dy * dy);
+            sides |= cross > hair ? 1 : cross < -hair ? 2 : 0;
+        }
+        if (sides == 3) return false;
+    }
+    return true;
+}
+
 void SceneDrawer::Build(Engine& engine, DrawList& out) {
     out.Clear();
     out.view = ViewOf(engine);
     out_ = &out;
+    cover_ = 0;
     WalkDrawOrder(engine, Node{},
                   [this](GameObject& object, const Node& parent) { return Visit(object, parent); });
+    // What lies under an opaque picture filling the screen never shows (a
+    // loading screen, a video over the board): the GPU is spared drawing it.
+    out.DropBefore(cover_);
     out_ = nullptr;
 }
 
@@ -123,6 +149,8 @@ void SceneDrawer::Quad(int frame, const Affine& world, Rect r, float u0, float v
     const DrawVertex q[4] = {corner(r.x, r.y, u0, v0), corner(r.x + r.width, r.y, u1, v0),
                              corner(r.x + r.width, r.y + r.height, u1, v1),
                              corner(r.x, r.y + r.height, u0, v1)};
+    if (f.opaque && field == 0 && (color >> 24) == 255 && Covers(q, clip, out_->view))
+        cover_ = out_->quadCount();
     out_->AddQuad(f.page, q, clip.on ? &clip.rect : nullptr);
 }
 

@@ -59,12 +59,15 @@ private:
     void DrawSkeleton(const Graphic& view, const Affine& world, const Clip& clip);
     void Quad(int frame, const Affine& world, Rect r, float u0, float v0, float u1, float v1,
               std::uint32_t color, const Clip& clip, float field = 0);
+    // Whether the quad (corners in order round it) and its clip hold the whole view.
+    static bool Covers(const DrawVertex (&q)[4], const Clip& clip, const DrawView& view);
 
     const SpriteAtlas& atlas_;
     const FontAtlas* font_;
     DrawList* out_ = nullptr;
     Ref<Camera> camera_;
     std::set<std::string> missing_;
+    int cover_ = 0;  // the last quad that hides every one before it
 };
 
 }  // namespace engine

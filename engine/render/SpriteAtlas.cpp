@@ -26,6 +26,12 @@ Bitmap Downscale(const Bitmap& src, int w, int h) {
     return out;
 }
 
+bool Opaque(const Bitmap& img) {
+    for (size_t i = 3; i < img.pixels.size(); i += 4)
+        if (img.pixels[i] != 255) return false;
+    return !img.empty();
+}
+
 // Copies the sprite with a one-pixel frame of its own edge, so that linear
 // filtering at the sprite's border never reads a neighbour.
 void PlaceWithGutter(Bitmap& page, const Bitmap& img, int x, int y) {
@@ -123,6 +129,7 @@ SpriteAtlas AtlasBuilder::Build(int pageSize, std::string* warning) {
             f.v1 = float(y + item.image.height) / float(pageSize);
             f.width = item.image.width;
             f.height = item.image.height;
+            f.opaque = Opaque(item.image);
             f.info = item.info;
         }
         pending = std::move(left);

@@ -27,6 +27,7 @@ struct SpriteFrame {
     int page = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 is the top row
     int width = 0, height = 0;             // in pixels
+    bool opaque = false;                   // every pixel's alpha is full
     SpriteInfo info;
 };
 

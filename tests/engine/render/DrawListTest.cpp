@@ -61,3 +61,30 @@ TEST(DrawListTest, DifferentClipsAreDifferentBatches) {
 }
 
 }  // namespace
+
+// Dropping the quads under a cover: the batches that end before it go, the
+// one it falls in starts with it, the rest keep their order and shift.
+TEST(DrawListTest, DroppingTheFirstQuadsKeepsTheRestInTheirBatches) {
+    engine::DrawList list;
+    for (int q = 0; q < 7; ++q) {
+        engine::DrawVertex corners[4];
+        corners[0].x = float(q);  // which quad it was
+        list.AddQuad(q < 2 ? 0 : q < 5 ? 1 : 2, corners);
+    }
+    list.DropBefore(3);
+    ASSERT_EQ(list.quadCount(), 4);
+    EXPECT_FLOAT_EQ(list.vertices[0].x, 3.0f);
+    EXPECT_FLOAT_EQ(list.vertices[12].x, 6.0f);
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].texture, 1);
+    EXPECT_EQ(list.batches[0].firstQuad, 0);
+    EXPECT_EQ(list.batches[0].quadCount, 2);
+    EXPECT_EQ(list.batches[1].texture, 2);
+    EXPECT_EQ(list.batches[1].firstQuad, 2);
+    EXPECT_EQ(list.batches[1].quadCount, 2);
+    list.DropBefore(0);
+    EXPECT_EQ(list.quadCount(), 4);
+    list.DropBefore(99);
+    EXPECT_EQ(list.quadCount(), 0);
+    EXPECT_TRUE(list.batches.empty());
+}

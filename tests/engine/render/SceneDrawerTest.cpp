@@ -36,6 +36,9 @@ protected:
         engine::AtlasBuilder builder;
         builder.Add("a", Filled(16, 16, 10));
         builder.Add("b", Filled(40, 20, 20));
+        engine::Bitmap soft = Filled(16, 16, 40);
+        soft.pixels[3] = 254;  // one pixel lets what is under it through
+        builder.Add("soft", soft);
         builder.Add("card", Filled(30, 30, 30),
                     {.pixelsPerUnit = 1,
                      .borderLeft = 10,
@@ -99,6 +102,56 @@ TEST_F(SceneDrawerTest, ImagesBecomeQuadsInWorldUnitsInSiblingOrderInOneBatch) {
     EXPECT_TRUE(missing.empty());
     // The view is the design view without a camera: 19.2 units tall.
     EXPECT_FLOAT_EQ(list.view.size.y, 19.2f);
+}
+
+// What an opaque picture filling the screen hides is not drawn: a loading
+// screen or a video over the board costs no more than itself. Anything that
+// lets the screen show through hides nothing.
+TEST_F(SceneDrawerTest, AnOpaquePictureFillingTheScreenHidesWhatIsDrawnUnderIt) {
+    struct Case {
+        const char* name;
+        const char* sprite;
+        Vec2 size;
+        float alpha, degrees;
+        bool clipped;  // inside a scroll view smaller than the screen
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque, larger than the screen", "a", {1200, 2000}, 1, 0, false, true},
+        {"exactly the screen", "a", {1080, 1920}, 1, 0, false, true},
+        {"a plain rectangle", "", {1200, 2000}, 1, 0, false, true},
+        {"turned and still over every corner", "a", {3000, 3000}, 1, 30, false, true},
+        {"turned off a corner", "a", {1200, 2000}, 1, 10, false, false},
+        {"a little narrower", "a", {1070, 2000}, 1, 0, false, false},
+        {"faded", "a", {1200, 2000}, 0.99f, 0, false, false},
+        {"a sprite with a see-through pixel", "soft", {1200, 2000}, 1, 0, false, false},
+        {"clipped by a scroll view", "a", {1200, 2000}, 1, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        // Each case in a tree of its own, put away after it.
+        engine::GameObject* root = engine.CreateObject(c.name, canvas->transform());
+        root->transform()->sizeDelta(engine::DesignScreen::kSize);
+        AddImage("Board", "b", {500, 500}, {0, 0}, root->transform());
+        AddImage("Bird", "b", {50, 50}, {0, 0}, root->transform());
+        engine::Transform* parent = root->transform();
+        if (c.clipped) {
+            Image* view = AddImage("View", "b", {400, 400}, {0, 0}, parent);
+            view->gameObject()->AddComponent<engine::ScrollRect>();
+            parent = view->transform();
+        }
+        Image* cover = AddImage("Cover", c.sprite, c.size, {0, 0}, parent);
+        cover->color({1, 1, 1, c.alpha});
+        cover->transform()->localEulerAngles({0, 0, c.degrees});
+        AddImage("Bar", "a", {300, 40}, {0, 0}, root->transform());  // drawn over the cover
+        const engine::DrawList list = Draw();
+        const int under = c.clipped ? 3 : 2;
+        ASSERT_EQ(list.quadCount(), c.hides ? 2 : under + 2) << c.name;
+        // The cover and what is over it are drawn as before, in one batch.
+        const engine::SpriteFrame& bar = atlas.frame(atlas.Find("a"));
+        EXPECT_FLOAT_EQ(list.vertices[size_t(list.quadCount() - 1) * 4].u, bar.u0) << c.name;
+        EXPECT_EQ(list.batches.front().firstQuad, 0) << c.name;
+        root->SetActive(false);
+    }
 }
 
 TEST_F(SceneDrawerTest, DrawsTheSameOnceTheAtlasPixelsAreDropped) {
