@@ -13,6 +13,22 @@ AudioClip::AudioClip(Desc desc)
     if (desc.render) steps_.push_back(std::move(desc.render));
     for (Renderer& step : desc.steps)
         if (step) steps_.push_back(std::move(step));
+    // Last, every sample is kept in [-1, 1]: the last step does it for the
+    // first piece of the samples, and each further piece is a step of its
+    // own, so a long clip's steps stay as short as a short one's.
+    constexpr std::size_t kPiece = 65536;
+    auto clamp = [](std::vector<float>& out, std::size_t from) {
+        for (std::size_t i = from; i < std::min(out.size(), from + kPiece); ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    };
+    if (!steps_.empty()) {
+        steps_.back() = [last = std::move(steps_.back()), clamp](std::vector<float>& out) {
+            last(out);
+            clamp(out, 0);
+        };
+        for (std::size_t from = kPiece; from < frames_; from += kPiece)
+            steps_.push_back([from, clamp](std::vector<float>& out) { clamp(out, from); });
+    }
     stepCount_ = steps_.size();
 }
 
@@ -44,7 +60,6 @@ bool AudioClip::RenderStep() {
         samples_.resize(frames_, 0.0f);  // a renderer never changes the length
         if (nextStep_ < steps_.size()) return false;
     }
-    for (float& s : samples_) s = std::clamp(s, -1.0f, 1.0f);
     steps_.clear();
     nextStep_ = stepCount_;
     ready_.store(true, std::memory_order_release);

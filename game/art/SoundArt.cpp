@@ -26,11 +26,64 @@ using engine::audio::ClipRef;
 constexpr int kRate = kSoundRate;
 constexpr std::array<int, 5> kPentatonic = {0, 2, 4, 7, 9};
 
-ClipRef Clip(std::string name, float seconds, std::function<void(std::vector<float>&)> render) {
+using Step = AudioClip::Renderer;
+
+std::size_t Frames(float seconds) {
+    return std::size_t(std::lround(seconds * kRate));
+}
+
+ClipRef Clip(std::string name, float seconds, Step render) {
     return AudioClip::Make({.name = std::move(name),
                             .sampleRate = kRate,
-                            .frames = std::size_t(std::lround(seconds * kRate)),
+                            .frames = Frames(seconds),
                             .render = std::move(render)});
+}
+
+// A clip rendered in steps (the page renders one step at a time between frames).
+ClipRef SteppedClip(std::string name, float seconds, std::vector<Step> steps) {
+    return AudioClip::Make({.name = std::move(name),
+                            .sampleRate = kRate,
+                            .frames = Frames(seconds),
+                            .steps = std::move(steps)});
+}
+
+// A pad's samples in pieces of this many (about 0.05 s): each piece is a
+// short step of the rendering.
+constexpr std::size_t kPadPiece = 1024;
+// Scanning and scaling are cheap per sample: their steps take longer pieces.
+constexpr std::size_t kScalePiece = 65536;
+
+void AddPadSteps(std::vector<Step>& steps, float start, float duration, std::vector<float> hz,
+                 float amp) {
+    const std::size_t first = std::size_t(std::max(0.0f, start) * kRate);
+    const std::size_t last = std::size_t(std::max(0.0f, start + duration) * kRate) + 1;
+    // The first piece starts at the buffer's start and the last runs to its
+    // end, so the pieces cover the pad whatever the rounding.
+    for (std::size_t from = first; from < last; from += kPadPiece) {
+        const std::size_t a = from == first ? 0 : from;
+        const std::size_t b = from + kPadPiece >= last ? SIZE_MAX : from + kPadPiece;
+        steps.push_back([=](std::vector<float>& out) {
+            synth::AddPadPart(out, kRate, start, duration, hz, amp, a, b);
+        });
+    }
+}
+
+// synth::Normalize over a clip of `frames` samples, in steps: the loudest
+// sample is found piece by piece, then every piece is scaled to `peak`.
+void AddNormalizeSteps(std::vector<Step>& steps, std::size_t frames, float peak) {
+    auto top = std::make_shared<float>(0.0f);
+    for (std::size_t from = 0; from < frames; from += kScalePiece)
+        steps.push_back([=](std::vector<float>& out) {
+            for (std::size_t i = from; i < std::min(out.size(), from + kScalePiece); ++i)
+                *top = std::max(*top, std::abs(out[i]));
+        });
+    for (std::size_t from = 0; from < frames; from += kScalePiece)
+        steps.push_back([=](std::vector<float>& out) {
+            if (*top <= 0) return;
+            const float k = peak / *top;
+            for (std::size_t i = from; i < std::min(out.size(), from + kScalePiece); ++i)
+                out[i] *= k;
+        });
 }
 
 // --- music ---
@@ -57,27 +110,6 @@ std::array<int, 3> Triad(int base, int degree) {
         out[size_t(i)] = base + kMajor[size_t(d % 7)] + 12 * (d / 7);
     }
     return out;
-}
-
-using Step = AudioClip::Renderer;
-
-// A pad's samples in pieces of this many (about 0.19 s): each piece is a
-// short step of the track's rendering.
-constexpr std::size_t kPadPiece = 4096;
-
-void AddPadSteps(std::vector<Step>& steps, float start, float duration, std::vector<float> hz,
-                 float amp) {
-    const std::size_t first = std::size_t(std::max(0.0f, start) * kRate);
-    const std::size_t last = std::size_t(std::max(0.0f, start + duration) * kRate) + 1;
-    // The first piece starts at the buffer's start and the last runs to its
-    // end, so the pieces cover the pad whatever the rounding.
-    for (std::size_t from = first; from < last; from += kPadPiece) {
-        const std::size_t a = from == first ? 0 : from;
-        const std::size_t b = from + kPadPiece >= last ? SIZE_MAX : from + kPadPiece;
-        steps.push_back([=](std::vector<float>& out) {
-            synth::AddPadPart(out, kRate, start, duration, hz, amp, a, b);
-        });
-    }
 }
 
 void AddPluckStep(std::vector<Step>& steps, float start, float duration, float hz, float amp,
@@ -126,7 +158,7 @@ std::vector<Step> TrackSteps(const TrackPlan& p) {
             AddPluckStep(steps, t0 + 2 * beat, 2 * beat, synth::NoteHz(float(triad[2] + 12)), 0.16f,
                          next(), 0.5f);
     }
-    steps.push_back([](std::vector<float>& out) { synth::Normalize(out, 0.6f); });
+    AddNormalizeSteps(steps, Frames(TrackSeconds(p)), 0.6f);
     return steps;
 }
 
@@ -175,31 +207,36 @@ ClipRef Selection(int name) {
 }
 
 ClipRef RightAnswer() {
-    return Clip("rightanswer", 0.9f, [](std::vector<float>& out) {
-        const std::array<int, 3> notes = {79, 84, 88};
-        for (size_t i = 0; i < notes.size(); ++i) {
-            const float hz = synth::NoteHz(float(notes[i]));
+    constexpr float kSeconds = 0.9f;
+    std::vector<Step> steps;
+    const std::array<int, 3> notes = {79, 84, 88};
+    for (size_t i = 0; i < notes.size(); ++i)
+        steps.push_back([i, hz = synth::NoteHz(float(notes[i]))](std::vector<float>& out) {
             // A bell: a few partials, the upper ones dying first.
             synth::AddTone(out, kRate, 0.11f * float(i), 0.65f, hz, 1.0f, {1.0f, 0.0f, 0.0f},
                            {.attack = 0.003f, .decay = 0.25f});
             synth::AddTone(out, kRate, 0.11f * float(i), 0.3f, hz * 2.76f, 0.3f, {1.0f},
                            {.attack = 0.002f, .decay = 0.07f});
-        }
-        synth::Normalize(out, 0.55f);
-    });
+        });
+    AddNormalizeSteps(steps, Frames(kSeconds), 0.55f);
+    return SteppedClip("rightanswer", kSeconds, std::move(steps));
 }
 
 ClipRef Celebration() {
-    return Clip(UIController::kSoundWin, 2.0f, [](std::vector<float>& out) {
-        const std::array<int, 4> rise = {72, 76, 79, 84};
-        for (size_t i = 0; i < rise.size(); ++i)
-            synth::AddTone(
-                out, kRate, 0.12f * float(i), i + 1 == rise.size() ? 1.5f : 0.2f,
-                synth::NoteHz(float(rise[i])), 1.0f, {1.0f, 0.5f, 0.3f, 0.15f},
-                {.attack = 0.01f, .decay = i + 1 == rise.size() ? 0.6f : 0.15f, .release = 0.1f});
-        synth::AddPad(out, kRate, 0.36f, 1.6f,
-                      {synth::NoteHz(60), synth::NoteHz(64), synth::NoteHz(67)}, 0.25f);
-        // Sparkle: short high glints scattered over the chord.
+    constexpr float kSeconds = 2.0f;
+    std::vector<Step> steps;
+    const std::array<int, 4> rise = {72, 76, 79, 84};
+    for (size_t i = 0; i < rise.size(); ++i)
+        steps.push_back([i, last = i + 1 == rise.size(),
+                         hz = synth::NoteHz(float(rise[i]))](std::vector<float>& out) {
+            synth::AddTone(out, kRate, 0.12f * float(i), last ? 1.5f : 0.2f, hz, 1.0f,
+                           {1.0f, 0.5f, 0.3f, 0.15f},
+                           {.attack = 0.01f, .decay = last ? 0.6f : 0.15f, .release = 0.1f});
+        });
+    AddPadSteps(steps, 0.36f, 1.6f, {synth::NoteHz(60), synth::NoteHz(64), synth::NoteHz(67)},
+                0.25f);
+    // Sparkle: short high glints scattered over the chord.
+    steps.push_back([](std::vector<float>& out) {
         std::uint32_t rng = 0x51f15eedu;
         for (int i = 0; i < 14; ++i) {
             rng = rng * 1664525u + 1013904223u;
@@ -208,8 +245,9 @@ ClipRef Celebration() {
             synth::AddTone(out, kRate, at, 0.08f, hz, 0.25f, {1.0f},
                            {.attack = 0.002f, .decay = 0.025f});
         }
-        synth::Normalize(out, 0.6f);
     });
+    AddNormalizeSteps(steps, Frames(kSeconds), 0.6f);
+    return SteppedClip(UIController::kSoundWin, kSeconds, std::move(steps));
 }
 
 ClipRef Click() {
@@ -226,11 +264,10 @@ GameSounds Make() {
     GameSounds s;
     for (size_t i = 0; i < kTracks.size(); ++i) {
         const TrackPlan plan = kTracks[i];
-        s.music.push_back(
-            AudioClip::Make({.name = "Theme " + std::to_string(i + 1),
-                             .sampleRate = kRate,
-                             .frames = std::size_t(std::lround(TrackSeconds(plan) * kRate)),
-                             .steps = TrackSteps(plan)}));
+        s.music.push_back(AudioClip::Make({.name = "Theme " + std::to_string(i + 1),
+                                           .sampleRate = kRate,
+                                           .frames = Frames(TrackSeconds(plan)),
+                                           .steps = TrackSteps(plan)}));
     }
     s.sfx.push_back(
         Chirp(1, {{0, 0.09f, 2600, 3400}, {0.14f, 0.09f, 2700, 3500}, {0.28f, 0.12f, 2800, 3900}}));
