@@ -8,9 +8,47 @@
 #include <cstdint>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// The page's OpenAL copies a clip into its Web Audio buffer a sample at a
+// time in script: for a music track that is one step of tens of milliseconds
+// between frames. This makes the same buffer with the browser's own copy:
+// the fields are those the library's alBufferData sets for mono float
+// samples (Emscripten's OpenAL, as the web build links it). 0 when it
+// cannot; the library's own way is taken then.
+EM_JS(int, perch_al_mono_floats, (unsigned buffer, const float* samples, int count, int rate), {
+    var buf = AL.currentCtx ? AL.buffers[buffer] : null;
+    if (!buf || count <= 0 || rate <= 0) return 0;
+    try {
+        var audio = AL.currentCtx.audioCtx.createBuffer(1, count, rate);
+        audio.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
+        buf.bytesPerSample = 4;
+        buf.channels = 1;
+        buf.length = count;
+        buf.frequency = rate;
+        buf.audioBuf = audio;
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+#endif
+
 namespace engine::audio {
 
 namespace {
+
+// Fills `buffer` with mono float samples; false when the library refuses.
+bool BufferFloats(ALuint buffer, const std::vector<float>& samples, int rate) {
+#ifdef __EMSCRIPTEN__
+    if (perch_al_mono_floats(buffer, samples.data(), int(samples.size()), rate)) return true;
+#endif
+    alBufferData(buffer, alGetEnumValue("AL_FORMAT_MONO_FLOAT32"), samples.data(),
+                 ALsizei(samples.size() * sizeof(float)), rate);
+    return alGetError() == AL_NO_ERROR;
+}
+
 ALCdevice* Dev(void* p) {
     return static_cast<ALCdevice*>(p);
 }
@@ -84,17 +122,18 @@ unsigned OpenAlDevice::BufferOf(const ClipRef& clip) {
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
+    bool loaded = false;
     if (floats_) {
-        alBufferData(buffer, alGetEnumValue("AL_FORMAT_MONO_FLOAT32"), samples.data(),
-                     ALsizei(samples.size() * sizeof(float)), clip->sampleRate());
+        loaded = BufferFloats(buffer, samples, clip->sampleRate());
     } else {
         std::vector<std::int16_t> pcm(samples.size());
         for (size_t i = 0; i < samples.size(); ++i)
             pcm[i] = std::int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
         alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
                      ALsizei(pcm.size() * sizeof(std::int16_t)), clip->sampleRate());
+        loaded = alGetError() == AL_NO_ERROR;
     }
-    if (alGetError() != AL_NO_ERROR) {
+    if (!loaded) {
         LogTo(log_, LogLevel::Warning, "audio: the clip \"" + clip->name() + "\" cannot be loaded");
         alDeleteBuffers(1, &buffer);
         buffer = 0;
