@@ -42,6 +42,12 @@ RemoteFetch RemoteFetchFailed(const std::string& where, const std::string& why, 
     return failed;
 }
 
+RemoteFetch RemoteFileMissing(const std::string& where, ILog* log) {
+    LogTo(log, LogLevel::Info,
+          "remote config: " + where + ": not on the server (404); the default values are used");
+    return {};
+}
+
 RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text, ILog* log) {
     if (text.size() > JsonFileRemoteSource::kMaxBytes) return TooLarge(where, log);
     std::string error;

@@ -58,6 +58,10 @@ std::optional<ConfigValues> ParseRemoteValues(std::string_view text, std::string
 RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text, ILog* log);
 // A fetch that failed before there was a text to read.
 RemoteFetch RemoteFetchFailed(const std::string& where, const std::string& why, ILog* log);
+// The server has no remote values file (the page's fetch was answered 404): a
+// fetch of no values, so the game plays with its defaults, said in one line.
+// (The desktop's missing file is its usual case and says nothing.)
+RemoteFetch RemoteFileMissing(const std::string& where, ILog* log);
 
 // Values held in memory, set from any thread; the next fetch can be made to
 // fail, and fetches can be held until released (to look at the game while a

@@ -63,10 +63,11 @@ export async function launchPhone() {
     headless: true,
     // A machine without a GPU draws WebGL in software.
     // A phone's rule for sound: nothing plays before the player touches the
-    // page (the rule that holds for a page's own audio contexts).
+    // page (the rule that holds for a page's own audio contexts). And its
+    // popup blocker: a page opens a new tab only under the player's touch.
     args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader",
            "--autoplay-policy=document-user-activation-required"],
-    ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required"],
+    ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required", "--disable-popup-blocking"],
   });
   const context = await browser.newContext({
     viewport: { width: phone.width, height: phone.height },

@@ -6,10 +6,12 @@
 // win panel pays, its rewarded video plays and pays; a reload starts on level
 // 2 with the coins kept, and with the remote switch for skips now on, the
 // skip button plays a video before level 3; the settings card's switches
-// store what they say and the vibration switch stops the buzzes; the page
-// turned to landscape and back still fits and takes taps; and with the
-// server stopped a reload still starts the game from the service worker's
-// copy. Screenshots go to build/web/screenshots.
+// store what they say and the vibration switch stops the buzzes; its info
+// button opens the store page in a new tab and the game stays as it was; the
+// page turned to landscape and back still fits and takes taps; with no remote
+// values file on the server (404) a reload says so once and plays with the
+// defaults; and with the server stopped a reload still starts the game from
+// the service worker's copy. Screenshots go to build/web/screenshots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
@@ -52,6 +54,7 @@ function nextMove(s, onlyFrom = null) {
 const settled = (s) => s.flying === 0 && !s.inputBlocked && !s.stacks.some((b) => b.moving);
 
 const REMOTE = "/remote-config.json";
+const STORE_PAGE = "https://play.google.com/store/apps/details?id=com.Quillmere.sorting.games";
 
 // Waits until a line of the page's log from index `from` on matches `pattern`.
 async function waitLog(page, log, pattern, from = 0, timeoutMs = 20000) {
@@ -292,6 +295,51 @@ describe("the page on a phone", () => {
     await waitState(page, (t) => !t.panels.settings, "the card to close");
   });
 
+  test("the info button opens the store page in a new tab; the game stays and takes taps",
+       async () => {
+    await waitState(page, settled, "a quiet board");
+    await tapObject(page, "Canvas/MainPanel/TopBar/BtnSettings");
+    await waitState(page, (t) => t.panels.settings, "the settings card");
+    const before = await state(page);
+    const here = page.url();
+    // Nothing leaves for the internet: an address away from the page gets a
+    // page of ours, and what was asked for is kept.
+    const asked = [];
+    const away = (url) => url.hostname !== "127.0.0.1";
+    await context.route(away, (route) => {
+      asked.push(route.request());
+      return route.fulfill({ contentType: "text/html", body: "<title>store</title>" });
+    });
+    try {
+      // The popup blocker is on (launchPhone): the tab opens only under the finger's touch.
+      const opened = context.waitForEvent("page", { timeout: 10000 });
+      await tapObject(page, "Canvas/SettingPanel/Card/BtnInfo");
+      const tab = await opened;
+      await tab.waitForLoadState();
+      assert.equal(tab.url(), STORE_PAGE);
+      assert.deepEqual(asked.map((r) => r.url()), [STORE_PAGE], "one request, to the store");
+      // noopener and noreferrer: the store's page cannot reach the game nor learn its address.
+      assert.equal(asked[0].headers().referer, undefined);
+      assert.deepEqual(await tab.evaluate(() => [window.opener, document.referrer]), [null, ""]);
+      await tab.close();
+    } finally {
+      await context.unroute(away);
+    }
+    // Back in the game: where it was, still drawing frames, and a tap works.
+    await page.bringToFront();
+    assert.equal(page.url(), here);
+    assert.deepEqual(context.pages(), [page], "the game's page is the only one left");
+    await pageEval(page, () => window.perch.frameTimes());
+    await page.waitForTimeout(500);
+    const frames = (await pageEval(page, () => window.perch.frameTimes())).intervalMs;
+    assert.ok(frames.length >= 10, `frames drawn in half a second: ${frames.length}`);
+    const s = await state(page);
+    assert.deepEqual([s.level, s.coins, s.panels.settings], [before.level, before.coins, true]);
+    await shot(page, "10-back-from-the-store.png");
+    await tapObject(page, "Canvas/SettingPanel/Card/BtnClose");
+    await waitState(page, (t) => !t.panels.settings, "the card to close");
+  });
+
   test("turned to landscape and back, the canvas follows, the board fits and a touch still picks",
        async () => {
     for (const [width, height] of [[844, 390], [390, 844]]) {
@@ -304,7 +352,7 @@ describe("the page on a phone", () => {
       }, [width, height], `the canvas at ${width}x${height} x 2`, 5000);
       const s = await waitState(page, settled, "a quiet board");
       await page.waitForTimeout(300);
-      await shot(page, `10-turned-${width}x${height}.png`);
+      await shot(page, `11-turned-${width}x${height}.png`);
       // The bars and every branch in play are on the screen, the top bar
       // above the branches and the bottom bar below them.
       const at = async (path) => (await query(page, path)).screen;
@@ -328,6 +376,37 @@ describe("the page on a phone", () => {
     }
   });
 
+  test("with no remote values file on the server (404), the game says so once and plays with " +
+       "its defaults", async () => {
+    site.remove(REMOTE);
+    const asked = [];
+    const onRequest = (r) => { if (new URL(r.url()).pathname === REMOTE) asked.push(r); };
+    page.on("request", onRequest);
+    const mark = log.length;
+    await page.reload();
+    await waitGame(page);
+    await waitState(page, (t) => !t.panels.loading, "the loading bar");
+    assert.equal(await waitLog(page, log, /ads_skip: /, mark), "[info] ads_skip: False");
+    // The skip switch is off by default: the skip button goes on at once, with no video.
+    await waitState(page, settled, "a quiet board");
+    await tapObject(page, "Canvas/MainPanel/BottomBar/BtnSkip");
+    const s = await waitState(page, (t) => t.level === levelNow + 1 && !t.panels.loading,
+                              "the next level");
+    assert.equal(await shown(page, "AdVideo"), false);
+    levelNow = s.level;
+    await waitState(page, settled, "the birds to land");
+    await shot(page, "12-no-remote-file.png");
+    await page.waitForTimeout(1000);  // time for a loop, were there one
+    page.off("request", onRequest);
+    const since = log.slice(mark);
+    assert.deepEqual(since.filter((l) => l.includes("remote config: ")),
+                     ["[info] remote config: remote-config.json: not on the server (404); " +
+                      "the default values are used"], since.join("\n"));
+    assert.deepEqual(since.filter((l) => /^\[error\]|Fetch (encountered|failed)/.test(l)), []);
+    assert.equal(asked.length, 1, "the file is asked for once");
+    assert.equal((await asked[0].response()).status(), 404);
+  });
+
   test("with the server stopped, a reload starts from the service worker's copy", async () => {
     const cached = await pageEval(page, async () => {
       await navigator.serviceWorker.ready;
@@ -345,7 +424,7 @@ describe("the page on a phone", () => {
     const s = await waitState(page, (t) => !t.panels.loading, "the loading bar, offline");
     assert.equal(s.level, levelNow);
     assert.equal(s.coins, coinsAfterWin);
-    await shot(page, "11-offline.png");
+    await shot(page, "13-offline.png");
     // The remote values cannot be fetched: named and ignored, as a broken file is.
     assert.match(await waitLog(page, log, /remote config: /, mark),
                  /^\[error\] remote config: remote-config.json: cannot be fetched \(.+\); the file is ignored$/);

@@ -96,7 +96,7 @@ PageRemoteSource::PageRemoteSource(std::string address, ILog* log)
 sdk::RemoteFetch PageRemoteSource::Fetch() {
     switch (PageFetch(perch_remote_state())) {
         case PageFetch::Missing:
-            return {};  // no file: the server holds no values
+            return sdk::RemoteFileMissing(address_, log_);
         case PageFetch::Text:
             return sdk::RemoteValuesFromText(address_, Taken(), log_);
         case PageFetch::Pending:

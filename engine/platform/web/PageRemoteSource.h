@@ -2,11 +2,11 @@
 // the browser from the page's own origin only (a request elsewhere, or a
 // redirect there, fails). The fetch starts with the page, while the art is
 // painted, and its answer is read by the same rules as the desktop's file
-// (RemoteValuesFromText): no file (404) holds no values; a broken, too large
-// or unreachable file is one error line and a failed fetch, so the values
-// already active stay. A fetch not answered by the time the game asks fails
-// the same way. The body is read no further than the size limit. Web build
-// only.
+// (RemoteValuesFromText): no file (404) holds no values, said in one info
+// line (RemoteFileMissing); a broken, too large or unreachable file is one
+// error line and a failed fetch, so the values already active stay. A fetch
+// not answered by the time the game asks fails the same way. The body is read
+// no further than the size limit. Web build only.
 #pragma once
 
 #include <string>

@@ -175,4 +175,39 @@ TEST(RemoteTextTest, ATextReadAnywhereGoesByTheFilesRules) {
     }
 }
 
+// The server has no values file (the page's fetch answered 404): the fetch
+// succeeds with no values, so what was fetched before gives way to the
+// defaults, and one info line says why.
+TEST(RemoteTextTest, AFileTheServerDoesNotHaveLeavesTheDefaultsAndSaysSoOnce) {
+    struct PageLike final : IRemoteSource {
+        RemoteFetch Fetch() override {
+            return missing ? RemoteFileMissing("remote-config.json", &log)
+                           : RemoteFetch{.values = {{"ads_skip", true}}};
+        }
+        bool missing = false;
+        engine::MemoryLog log;
+    } source;
+    AppServices app({.remoteSource = &source});
+    RemoteConfigService& remote = app.remoteConfig();
+    remote.SetDefaultsAsync({{"ads_skip", false}});
+    remote.FetchAsync(0);
+    remote.ActivateAsync();
+    app.WaitIdle();
+    ASSERT_TRUE(remote.GetValue("ads_skip").BooleanValue());
+
+    source.missing = true;
+    Task<bool> fetch = remote.FetchAsync(0);
+    remote.ActivateAsync();
+    app.WaitIdle();
+    EXPECT_EQ(fetch.status(), TaskStatus::Completed);
+    EXPECT_EQ(remote.GetValue("ads_skip").source, ValueSource::Default);
+    EXPECT_FALSE(remote.GetValue("ads_skip").BooleanValue());
+    const auto lines = source.log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(lines[0].text,
+              "remote config: remote-config.json: not on the server (404); the default values "
+              "are used");
+}
+
 }  // namespace
