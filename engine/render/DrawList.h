@@ -47,10 +47,14 @@ public:
     DrawView view;
     std::vector<DrawVertex> vertices;  // four per quad
     std::vector<DrawBatch> batches;
+    // The first quad is opaque and fills the view: the frame needs no clear,
+    // and that quad no blending.
+    bool opaqueFirst = false;
 
     void Clear() {
         vertices.clear();
         batches.clear();
+        opaqueFirst = false;
     }
     // Corners in order: bottom-left, bottom-right, top-right, top-left (a
     // triangle repeats its last corner).

@@ -98,12 +98,15 @@ void SceneDrawer::Build(Engine& engine, DrawList& out) {
     out.Clear();
     out.view = ViewOf(engine);
     out_ = &out;
-    cover_ = 0;
+    cover_ = -1;
     WalkDrawOrder(engine, Node{},
                   [this](GameObject& object, const Node& parent) { return Visit(object, parent); });
     // What lies under an opaque picture filling the screen never shows (a
     // loading screen, a video over the board): the GPU is spared drawing it.
-    out.DropBefore(cover_);
+    if (cover_ >= 0) {
+        out.DropBefore(cover_);
+        out.opaqueFirst = true;
+    }
     out_ = nullptr;
 }
 
@@ -180,9 +183,14 @@ void SceneDrawer::DrawImage(const Image& image, const Affine& world, const Clip&
         }
     }
     switch (image.type()) {
-        case Image::Type::Simple:
-            Quad(frame, world, r, 0, 0, 1, 1, color, clip);
+        case Image::Type::Simple: {
+            // Only the part of the sprite where something shows is drawn.
+            const Rect t{r.x + r.width * f.trimLeft, r.y + r.height * f.trimBottom,
+                         r.width * (f.trimRight - f.trimLeft),
+                         r.height * (f.trimTop - f.trimBottom)};
+            Quad(frame, world, t, f.trimLeft, f.trimBottom, f.trimRight, f.trimTop, color, clip);
             return;
+        }
         case Image::Type::Sliced: {
             const SpriteInfo& in = f.info;
             const float ppu = in.pixelsPerUnit > 0 ? in.pixelsPerUnit : 1;

@@ -67,7 +67,7 @@ private:
     DrawList* out_ = nullptr;
     Ref<Camera> camera_;
     std::set<std::string> missing_;
-    int cover_ = 0;  // the last quad that hides every one before it
+    int cover_ = -1;  // the last quad that hides every one before it
 };
 
 }  // namespace engine

@@ -32,6 +32,24 @@ bool Opaque(const Bitmap& img) {
     return !img.empty();
 }
 
+// The frame's trim: the box of its visible pixels and one pixel round it
+// (linear filtering reaches half a pixel past a pixel's centre).
+void Trim(const Bitmap& img, SpriteFrame& f) {
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;  // y from the top row
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3] != 0) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0 || img.width <= 0 || img.height <= 0) return;  // nothing shows: drawn whole
+    const float w = float(img.width), h = float(img.height);
+    f.trimLeft = float(std::max(0, x0 - 1)) / w;
+    f.trimRight = float(std::min(img.width, x1 + 2)) / w;
+    f.trimTop = 1 - float(std::max(0, y0 - 1)) / h;
+    f.trimBottom = 1 - float(std::min(img.height, y1 + 2)) / h;
+}
+
 // Copies the sprite with a one-pixel frame of its own edge, so that linear
 // filtering at the sprite's border never reads a neighbour.
 void PlaceWithGutter(Bitmap& page, const Bitmap& img, int x, int y) {
@@ -130,6 +148,7 @@ SpriteAtlas AtlasBuilder::Build(int pageSize, std::string* warning) {
             f.width = item.image.width;
             f.height = item.image.height;
             f.opaque = Opaque(item.image);
+            Trim(item.image, f);
             f.info = item.info;
         }
         pending = std::move(left);

@@ -28,6 +28,10 @@ struct SpriteFrame {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 is the top row
     int width = 0, height = 0;             // in pixels
     bool opaque = false;                   // every pixel's alpha is full
+    // The part holding every visible pixel, with a pixel of margin for the
+    // filtering, in fractions of the sprite from its left and bottom edges:
+    // what lies outside it never shows.
+    float trimLeft = 0, trimBottom = 0, trimRight = 1, trimTop = 1;
     SpriteInfo info;
 };
 

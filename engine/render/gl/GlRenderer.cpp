@@ -165,6 +165,25 @@ void GlRenderer::Scissor(bool on, const int (&box)[4]) {
     }
 }
 
+void GlRenderer::Blend(bool on) {
+    if (on == blendOn_) return;
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    blendOn_ = on;
+}
+
+void GlRenderer::DrawQuads(int first, int count) {
+    // The indices reach kQuadsPerChunk quads from where the attributes
+    // point: quads past that point them again.
+    if (size_t(first) < pointedAt_ || size_t(first + count) > pointedAt_ + kQuadsPerChunk)
+        PointAttributes(size_t(first));
+    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT,
+                   BufferOffset((size_t(first) - pointedAt_) * 6 * sizeof(GLushort)));
+    ++drawCalls_;
+}
+
 void GlRenderer::Draw(const DrawList& list, int width, int height) {
     drawCalls_ = 0;
     // The state every frame shares is set on the first; later frames set
@@ -172,6 +191,7 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     if (!stateSet_) {
         glUseProgram(program_);
         glEnable(GL_BLEND);
+        blendOn_ = true;
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -191,14 +211,21 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
         glViewport(0, 0, width, height);
         viewport_[0] = width, viewport_[1] = height;
     }
-    Scissor(false, scissor_);  // a clear fills the whole screen
-    const Color& c = list.view.clear;
-    const float clear[4] = {c.r, c.g, c.b, 1};
-    if (!std::equal(clear, clear + 4, clear_)) {
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
-        std::copy(clear, clear + 4, clear_);
+    // A frame whose first quad fills the screen opaquely paints every pixel
+    // itself: the clear would be painted over at once.
+    const bool covered = list.opaqueFirst && !list.batches.empty() &&
+                         list.batches[0].texture >= 0 &&
+                         size_t(list.batches[0].texture) < textures_.size();
+    if (!covered) {
+        Scissor(false, scissor_);  // a clear fills the whole screen
+        const Color& c = list.view.clear;
+        const float clear[4] = {c.r, c.g, c.b, 1};
+        if (!std::equal(clear, clear + 4, clear_)) {
+            glClearColor(clear[0], clear[1], clear[2], clear[3]);
+            std::copy(clear, clear + 4, clear_);
+        }
+        glClear(GL_COLOR_BUFFER_BIT);
     }
-    glClear(GL_COLOR_BUFFER_BIT);
     if (list.vertices.empty()) return;
 
     const DrawView& v = list.view;
@@ -230,15 +257,18 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
         } else {
             Scissor(false, scissor_);
         }
-        for (int first = b.firstQuad; first < b.firstQuad + b.quadCount; first += kQuadsPerChunk) {
+        int first = b.firstQuad;
+        if (covered && first == 0) {
+            // The opaque cover replaces what is there: no blending, which
+            // spares reading every pixel back.
+            Blend(false);
+            DrawQuads(0, 1);
+            ++first;
+        }
+        Blend(true);
+        for (; first < b.firstQuad + b.quadCount; first += kQuadsPerChunk) {
             const int count = std::min(kQuadsPerChunk, b.firstQuad + b.quadCount - first);
-            // The indices reach kQuadsPerChunk quads from where the attributes
-            // point: quads past that point them again.
-            if (size_t(first) < pointedAt_ || size_t(first + count) > pointedAt_ + kQuadsPerChunk)
-                PointAttributes(size_t(first));
-            glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT,
-                           BufferOffset((size_t(first) - pointedAt_) * 6 * sizeof(GLushort)));
-            ++drawCalls_;
+            DrawQuads(first, count);
         }
     }
 }

@@ -34,13 +34,16 @@ private:
     // Points the vertex attributes at the vertices from quad `firstQuad` on.
     void PointAttributes(size_t firstQuad);
     void Scissor(bool on, const int (&box)[4]);
+    void Blend(bool on);
+    // Draws `count` quads (at most a chunk's) from quad `first` on.
+    void DrawQuads(int first, int count);
 
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
     int aPos_ = -1, aUv_ = -1, aColor_ = -1, aField_ = -1, uView_ = -1, uTex_ = -1;
     std::vector<unsigned> textures_;
     int drawCalls_ = 0;
     // The state the last frame left (only this file calls GL).
-    bool stateSet_ = false, scissorOn_ = false;
+    bool stateSet_ = false, scissorOn_ = false, blendOn_ = false;
     size_t pointedAt_ = 0;
     int viewport_[2] = {-1, -1};
     int scissor_[4] = {0, 0, 0, 0};

@@ -39,6 +39,11 @@ protected:
         engine::Bitmap soft = Filled(16, 16, 40);
         soft.pixels[3] = 254;  // one pixel lets what is under it through
         builder.Add("soft", soft);
+        // Visible only in columns 5 to 14 and rows 2 to 6 (from the top).
+        engine::Bitmap spot(20, 10);
+        for (int y = 2; y <= 6; ++y)
+            for (int x = 5; x <= 14; ++x) spot.pixels[(size_t(y) * 20 + size_t(x)) * 4 + 3] = 255;
+        builder.Add("spot", spot);
         builder.Add("card", Filled(30, 30, 30),
                     {.pixelsPerUnit = 1,
                      .borderLeft = 10,
@@ -146,12 +151,38 @@ TEST_F(SceneDrawerTest, AnOpaquePictureFillingTheScreenHidesWhatIsDrawnUnderIt) 
         const engine::DrawList list = Draw();
         const int under = c.clipped ? 3 : 2;
         ASSERT_EQ(list.quadCount(), c.hides ? 2 : under + 2) << c.name;
+        // The renderer then needs no clear, and draws the cover without blending.
+        EXPECT_EQ(list.opaqueFirst, c.hides) << c.name;
         // The cover and what is over it are drawn as before, in one batch.
         const engine::SpriteFrame& bar = atlas.frame(atlas.Find("a"));
         EXPECT_FLOAT_EQ(list.vertices[size_t(list.quadCount() - 1) * 4].u, bar.u0) << c.name;
         EXPECT_EQ(list.batches.front().firstQuad, 0) << c.name;
         root->SetActive(false);
     }
+}
+
+// A sprite's see-through margins are not drawn: the quad shrinks to its
+// visible pixels and a pixel round them, and every point of it still shows
+// the texture point it showed before.
+TEST_F(SceneDrawerTest, ASpritesEmptyMarginsAreLeftOut) {
+    const engine::SpriteFrame& f = atlas.frame(atlas.Find("spot"));
+    EXPECT_FLOAT_EQ(f.trimLeft, 4 / 20.0f);
+    EXPECT_FLOAT_EQ(f.trimRight, 16 / 20.0f);
+    EXPECT_FLOAT_EQ(f.trimTop, 1 - 1 / 10.0f);
+    EXPECT_FLOAT_EQ(f.trimBottom, 1 - 8 / 10.0f);
+    Image* img = AddImage("Spot", "spot", {200, 100}, {0, 0});
+    img->transform()->localEulerAngles({0, 0, 30});
+    const engine::DrawList list = Draw();
+    ASSERT_EQ(list.quadCount(), 1);
+    // The untrimmed mapping: the image's rectangle, -1..1 by -0.5..0.5 world
+    // units turned by 30 degrees, onto the sprite's texture corners.
+    const float c = std::cos(engine::kPi / 6), s = std::sin(engine::kPi / 6);
+    for (const engine::DrawVertex& v : list.vertices) {
+        const float lx = c * v.x + s * v.y, ly = -s * v.x + c * v.y;  // turned back
+        EXPECT_NEAR(v.u, f.u0 + (f.u1 - f.u0) * (lx + 1) / 2, 1e-6f);
+        EXPECT_NEAR(v.v, f.v1 + (f.v0 - f.v1) * (ly + 0.5f), 1e-6f);
+    }
+    EXPECT_NEAR(list.vertices[0].x, c * -0.6f - s * -0.3f, 1e-5f);  // 20 % in, 20 % up
 }
 
 TEST_F(SceneDrawerTest, DrawsTheSameOnceTheAtlasPixelsAreDropped) {
