@@ -9,6 +9,8 @@
 //   while the forty birds of a twelve-branch level fly in, under 1 ms;
 // - frame rate: a steady 60 frames a second, read from the page's own frame
 //   times (the mean interval within 5 % of 1/60 s, and few long frames).
+// - idle-time work: the page renders its sounds between frames, in calls of
+//   the idle time left (at most 10 ms); none runs more than 5 ms past it.
 // Also printed: the longest frame from the one that builds the scene (the
 // last start-up step) through the level's first seconds, read from the
 // page's animation frames.
@@ -19,7 +21,9 @@ import { loadavg } from "node:os";
 import { launchPhone, serveSite, siteDir, state, waitState } from "../../tests/web/browser.mjs";
 
 const KIB = 1024;
-const budgets = { bytes: 400 * KIB, firstFrameMs: 1000, callbackMs: 1, fps: 60 };
+// An idle-time call may run past its time by one short step: a step of more
+// than a few milliseconds would hold up the next frame.
+const budgets = { bytes: 400 * KIB, firstFrameMs: 1000, callbackMs: 1, fps: 60, idleOverrunMs: 5 };
 // Level 136 (index 135): twelve branches, forty birds.
 const TWELVE_BRANCH_LEVEL = 135;
 let over = 0;
@@ -78,8 +82,19 @@ try {
       window.localStorage.setItem("perch.prefs",
         JSON.stringify({ floats: {}, ints: { level }, strings: {} }));
   }, TWELVE_BRANCH_LEVEL);
-  // Every animation frame's time, from the page's start.
+  // Every animation frame's time, from the page's start; and how long each
+  // idle-time call (the page renders its sounds there) ran past the time it
+  // had: what it has is the idle time left, less 2 ms, at most 10 ms.
   await context.addInitScript(() => {
+    window.benchIdle = [];
+    const ric = window.requestIdleCallback;
+    if (ric)
+      window.requestIdleCallback = (fn, options) => ric((deadline) => {
+        const given = Math.max(1, Math.min(10, deadline.timeRemaining() - 2));
+        const t = performance.now();
+        fn(deadline);
+        window.benchIdle.push({ ms: performance.now() - t, given });
+      }, options);
     window.benchFrames = [];
     // When each frame callback runs (its argument may be a frame time from before a long task).
     const tick = () => { window.benchFrames.push(performance.now()); requestAnimationFrame(tick); };
@@ -108,8 +123,13 @@ try {
          Math.abs(fps - budgets.fps) <= budgets.fps * 0.05 && long <= intervals.length / 100,
          `; ${long} of ${intervals.length} frames longer than 25 ms, longest ` +
            `${Math.max(...intervals).toFixed(1)} ms`);
-  const { frames, readyMs } = await page.evaluate(
-    () => ({ frames: window.benchFrames, readyMs: window.perchPage.readyMs }));
+  const { frames, readyMs, idle } = await page.evaluate(
+    () => ({ frames: window.benchFrames, readyMs: window.perchPage.readyMs, idle: window.benchIdle }));
+  const overrun = Math.max(0, ...idle.map((c) => c.ms - c.given));
+  report(`idle-time work (${idle.length} calls, ${idle.reduce((a, c) => a + c.ms, 0).toFixed(0)} ms ` +
+         `in all): the longest run past its time`, overrun.toFixed(1), budgets.idleOverrunMs, " ms",
+         overrun <= budgets.idleOverrunMs,
+         `; longest call ${Math.max(0, ...idle.map((c) => c.ms)).toFixed(1)} ms`);
   // The frames that end once the game is ready, for 5 s: the first of them
   // is the start-up step that built the scene.
   let longest = 0, at = 0;
