@@ -50,8 +50,15 @@ void AudioSource::ApplyGains() {
 }
 
 void AudioSource::Play() {
+    const double now = Now();
+    // Played again in the frame it started, as it is: it already starts from
+    // its beginning at this moment (forty birds taking off together start
+    // the one wing loop once, not forty times).
+    if (playing_ && voice_ && clip_ && clip_ == startedClip_ && loop_ == startedLoop_ &&
+        started_ == now)
+        return;
     playing_ = clip_ != nullptr;
-    started_ = Now();
+    started_ = now;
     IAudioDevice* d = Device();
     if (!d) return;
     if (!clip_) {
@@ -61,6 +68,8 @@ void AudioSource::Play() {
     if (!voice_) voice_ = d->CreateVoice();
     d->SetGain(voice_, gain());
     d->Play(voice_, clip_, loop_);
+    startedClip_ = clip_;
+    startedLoop_ = loop_;
 }
 
 void AudioSource::Stop() {

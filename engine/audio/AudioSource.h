@@ -71,6 +71,8 @@ private:
     VoiceId voice_ = 0;
     bool playing_ = false;
     double started_ = 0;
+    ClipRef startedClip_;  // what the voice was last started with, and whether looping
+    bool startedLoop_ = false;
     std::vector<OneShot> oneShots_;
 };
 

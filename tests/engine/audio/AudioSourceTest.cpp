@@ -114,6 +114,31 @@ TEST_F(AudioSourceTest, AClipPlaysOnceOrLoopsUntilStopped) {
     EXPECT_FALSE(device.voices.begin()->second.playing);
 }
 
+// Started again in the frame it started, a clip is already starting from its
+// beginning: the device is asked once. A later frame, another clip or a stop
+// in between starts it anew.
+TEST_F(AudioSourceTest, PlayedAgainInTheSameFrameTheClipStartsOnce) {
+    const ClipRef wings = Clip("wings", 0.5f), chirp = Clip("chirp", 0.5f);
+    source->loop(true);
+    source->clip(wings);
+    for (int bird = 0; bird < 40; ++bird) source->Play();
+    const RecordingDevice::Voice& v = device.voices.begin()->second;
+    EXPECT_EQ(v.starts, 1);
+    source->clip(chirp);
+    source->Play();
+    EXPECT_EQ(v.starts, 2);
+    EXPECT_EQ(v.clip, chirp);
+    source->Stop();
+    source->Play();
+    EXPECT_EQ(v.starts, 3);
+    EXPECT_TRUE(v.playing);
+    Seconds(0.1f);
+    source->Play();
+    source->Play();
+    EXPECT_EQ(v.starts, 4);
+    EXPECT_NEAR(source->time(), 0.0f, 1e-6f);
+}
+
 TEST_F(AudioSourceTest, VolumeAndMuteReachEverythingTheSourcePlays) {
     source->clip(Clip("theme", 10));
     source->loop(true);
