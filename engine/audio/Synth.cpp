@@ -29,6 +29,12 @@ void Span(const std::vector<float>& out, int rate, float start, float duration, 
     last = std::min(out.size(), std::size_t(b));
 }
 
+// sin(2 pi cycles), the whole cycles taken off first: the sine's own
+// reduction of a large argument cost a long sound most of its time.
+float SinCycles(float cycles) {
+    return std::sin(kTwoPi * (cycles - std::floor(cycles)));
+}
+
 float Level(const Envelope& env, float t, float duration) {
     float level = t < env.attack ? t / std::max(env.attack, 1e-4f)
                                  : std::exp(-(t - env.attack) / std::max(env.decay, 1e-4f));
@@ -51,7 +57,7 @@ void AddTone(std::vector<float>& out, int rate, float start, float duration, flo
         const float t = float(i - first) / float(rate);
         float v = 0;
         for (std::size_t h = 0; h < harmonics.size(); ++h)
-            v += harmonics[h] * std::sin(kTwoPi * hz * float(h + 1) * t);
+            v += harmonics[h] * SinCycles(hz * float(h + 1) * t);
         out[i] += amp * Level(env, t, duration) * v;
     }
 }
@@ -115,8 +121,8 @@ void AddPadPart(std::vector<float>& out, int rate, float start, float duration,
         float level = std::min(1.0f, std::min(t, duration - t) / fade);
         float v = 0;
         for (float f : hz)
-            v += std::sin(kTwoPi * f * 0.997f * t) + std::sin(kTwoPi * f * 1.003f * t) +
-                 0.3f * std::sin(kTwoPi * f * 2.0f * t);
+            v += SinCycles(f * 0.997f * t) + SinCycles(f * 1.003f * t) +
+                 0.3f * SinCycles(f * 2.0f * t);
         out[i] += amp * std::max(0.0f, level) * v / float(std::max<std::size_t>(1, hz.size()));
     }
 }
