@@ -142,11 +142,19 @@ void AddNoise(std::vector<float>& out, int rate, float start, float duration, fl
 }
 
 void Normalize(std::vector<float>& out, float peak) {
-    float top = 0;
-    for (float s : out) top = std::max(top, std::abs(s));
+    ScaleTo(out, 0, out.size(), Loudest(out, 0, out.size(), 0), peak);
+}
+
+float Loudest(const std::vector<float>& out, std::size_t from, std::size_t to, float top) {
+    for (std::size_t i = from; i < std::min(out.size(), to); ++i)
+        top = std::max(top, std::abs(out[i]));
+    return top;
+}
+
+void ScaleTo(std::vector<float>& out, std::size_t from, std::size_t to, float top, float peak) {
     if (top <= 0) return;
     const float k = peak / top;
-    for (float& s : out) s *= k;
+    for (std::size_t i = from; i < std::min(out.size(), to); ++i) out[i] *= k;
 }
 
 float Rms(const std::vector<float>& samples, std::size_t from, std::size_t count) {

@@ -47,6 +47,10 @@ void AddNoise(std::vector<float>& out, int rate, float start, float duration, fl
 
 // Scales the buffer so its loudest sample is `peak`.
 void Normalize(std::vector<float>& out, float peak);
+// The same in parts, for a clip rendered a step at a time: the loudest
+// sample of [from, to) (at least `top`), then [from, to) scaled from `top` to `peak`.
+float Loudest(const std::vector<float>& out, std::size_t from, std::size_t to, float top);
+void ScaleTo(std::vector<float>& out, std::size_t from, std::size_t to, float top, float peak);
 
 // Root mean square of samples [from, from + count).
 float Rms(const std::vector<float>& samples, std::size_t from, std::size_t count);

@@ -74,15 +74,11 @@ void AddNormalizeSteps(std::vector<Step>& steps, std::size_t frames, float peak)
     auto top = std::make_shared<float>(0.0f);
     for (std::size_t from = 0; from < frames; from += kScalePiece)
         steps.push_back([=](std::vector<float>& out) {
-            for (std::size_t i = from; i < std::min(out.size(), from + kScalePiece); ++i)
-                *top = std::max(*top, std::abs(out[i]));
+            *top = synth::Loudest(out, from, from + kScalePiece, *top);
         });
     for (std::size_t from = 0; from < frames; from += kScalePiece)
         steps.push_back([=](std::vector<float>& out) {
-            if (*top <= 0) return;
-            const float k = peak / *top;
-            for (std::size_t i = from; i < std::min(out.size(), from + kScalePiece); ++i)
-                out[i] *= k;
+            synth::ScaleTo(out, from, from + kScalePiece, *top, peak);
         });
 }
 

@@ -3,6 +3,7 @@
 // between frames renders in order and always moves on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,23 @@ TEST(ClipStepsTest, APadInPiecesIsThePadWhole) {
         synth::AddPadPart(pieces, 4000, 0.3f, 1.5f, hz, 0.2f, cuts[i], cuts[i + 1]);
     EXPECT_EQ(whole, pieces);
     EXPECT_GT(synth::Rms(whole, 1200, 6000), 0.01f);
+}
+
+TEST(ClipStepsTest, LoudnessScaledInPartsIsTheWholeScaled) {
+    std::vector<float> whole(5000);
+    for (std::size_t i = 0; i < whole.size(); ++i) whole[i] = 0.3f * std::sin(float(i) * 0.01f);
+    whole[3333] = -0.9f;  // the loudest, in a later part
+    std::vector<float> parts = whole;
+    synth::Normalize(whole, 0.6f);
+    const std::vector<std::size_t> cuts = {0, 1000, 1000, 3333, 3334, 9000};
+    float top = 0;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        top = synth::Loudest(parts, cuts[i], cuts[i + 1], top);
+    EXPECT_FLOAT_EQ(top, 0.9f);
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        synth::ScaleTo(parts, cuts[i], cuts[i + 1], top, 0.6f);
+    EXPECT_EQ(whole, parts);
+    EXPECT_FLOAT_EQ(parts[3333], -0.6f);
 }
 
 TEST(ClipStepsTest, TheQueueRendersInOrderAndAtLeastAStepEachTime) {
