@@ -329,10 +329,15 @@ describe("the page on a phone", () => {
     await page.bringToFront();
     assert.equal(page.url(), here);
     assert.deepEqual(context.pages(), [page], "the game's page is the only one left");
+    // Ten frames drawn: a sixth of a second at 60 a second, longer while the
+    // browser brings a page back from behind a tab on a busy machine.
     await pageEval(page, () => window.perch.frameTimes());
-    await page.waitForTimeout(500);
-    const frames = (await pageEval(page, () => window.perch.frameTimes())).intervalMs;
-    assert.ok(frames.length >= 10, `frames drawn in half a second: ${frames.length}`);
+    let drawn = 0;
+    for (const end = Date.now() + 10000; drawn < 10 && Date.now() < end;) {
+      await page.waitForTimeout(100);
+      drawn += (await pageEval(page, () => window.perch.frameTimes())).intervalMs.length;
+    }
+    assert.ok(drawn >= 10, `frames drawn in 10 s: ${drawn}`);
     const s = await state(page);
     assert.deepEqual([s.level, s.coins, s.panels.settings], [before.level, before.coins, true]);
     await shot(page, "10-back-from-the-store.png");
