@@ -12,9 +12,12 @@ void ClipRenderQueue::Add(ClipRef clip) {
 bool ClipRenderQueue::Render(double milliseconds,
                              const std::function<void(const ClipRef&)>& ready) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double, std::milli>(milliseconds));
+    const Clock::time_point start = Clock::now();
+    const Clock::duration budget = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(milliseconds));
+    const Clock::time_point end = start + budget;
+    for (; !finished_.empty(); finished_.pop_front())
+        if (ready) ready(finished_.front());
     do {
         if (clips_.empty()) break;
         if (!clips_.front()->wanted()) {
@@ -23,11 +26,16 @@ bool ClipRenderQueue::Render(double milliseconds,
             if (it != clips_.end()) std::rotate(clips_.begin(), it, it + 1);
         }
         if (!clips_.front()->RenderStep()) continue;
-        const ClipRef done = std::move(clips_.front());
+        ClipRef done = std::move(clips_.front());
         clips_.pop_front();
-        if (ready) ready(done);
+        if (!ready) continue;
+        if (Clock::now() - start > budget / 2) {
+            finished_.push_back(std::move(done));
+            break;
+        }
+        ready(done);
     } while (Clock::now() < end);
-    return !clips_.empty();
+    return !empty();
 }
 
 }  // namespace engine::audio

@@ -108,6 +108,27 @@ TEST(ClipStepsTest, TheQueueRendersInOrderAndAtLeastAStepEachTime) {
     EXPECT_FALSE(queue.Render(0));
 }
 
+// Readying a finished clip on the device takes a while: a clip finished with
+// little of the call's time left is handed on first thing in the next call.
+TEST(ClipStepsTest, AClipFinishedLateInACallIsHandedOnAtTheStartOfTheNext) {
+    std::vector<std::string> log, handed;
+    ClipRenderQueue queue;
+    const ClipRef a = Counted("a", 1, log), b = Counted("b", 2, log);
+    queue.Add(a);
+    queue.Add(b);
+    auto hand = [&](const ClipRef& c) { handed.push_back(c->name() + " after " + log.back()); };
+    EXPECT_TRUE(queue.Render(0, hand));  // a0: no time left to hand it on
+    EXPECT_TRUE(a->ready());
+    EXPECT_TRUE(handed.empty());
+    EXPECT_TRUE(queue.Render(0, hand));  // a first, then b0
+    EXPECT_EQ(handed, std::vector<std::string>{"a after a0"});
+    EXPECT_TRUE(queue.Render(0, hand));  // b1 finishes b
+    EXPECT_FALSE(queue.empty());
+    EXPECT_FALSE(queue.Render(0, hand));
+    EXPECT_EQ(handed, (std::vector<std::string>{"a after a0", "b after b1"}));
+    EXPECT_TRUE(queue.empty());
+}
+
 TEST(ClipStepsTest, AClipAskedForIsRenderedFirst) {
     std::vector<std::string> log;
     ClipRenderQueue queue;
