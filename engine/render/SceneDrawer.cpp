@@ -77,6 +77,11 @@ bool SceneDrawer::Covers(const DrawVertex (&q)[4], const Clip& clip, const DrawV
     if (clip.on && (clip.rect.x > lo.x || clip.rect.y > lo.y ||
                     clip.rect.x + clip.rect.width < hi.x || clip.rect.y + clip.rect.height < hi.y))
         return false;
+    // A quad shrunk to a point (an image scaled to nothing) has every corner
+    // of the view on no side of its edges: it must hold at least the view's area.
+    float area = 0;
+    for (int i = 0; i < 4; ++i) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+    if (std::abs(area) / 2 < view.size.x * view.size.y * 0.999f) return false;
     const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
     for (const Vec2& p : corners) {
         // Inside when on the same side of every edge (either winding); a

@@ -120,6 +120,7 @@ TEST_F(SceneDrawerTest, AnOpaquePictureFillingTheScreenHidesWhatIsDrawnUnderIt) 
         float alpha, degrees;
         bool clipped;  // inside a scroll view smaller than the screen
         bool hides;
+        float scale = 1;
     };
     const Case cases[] = {
         {"opaque, larger than the screen", "a", {1200, 2000}, 1, 0, false, true},
@@ -131,6 +132,7 @@ TEST_F(SceneDrawerTest, AnOpaquePictureFillingTheScreenHidesWhatIsDrawnUnderIt) 
         {"faded", "a", {1200, 2000}, 0.99f, 0, false, false},
         {"a sprite with a see-through pixel", "soft", {1200, 2000}, 1, 0, false, false},
         {"clipped by a scroll view", "a", {1200, 2000}, 1, 0, true, false},
+        {"shrunk to nothing (a pop-in's first frame)", "a", {1200, 2000}, 1, 0, false, false, 0},
     };
     for (const Case& c : cases) {
         // Each case in a tree of its own, put away after it.
@@ -147,6 +149,7 @@ TEST_F(SceneDrawerTest, AnOpaquePictureFillingTheScreenHidesWhatIsDrawnUnderIt) 
         Image* cover = AddImage("Cover", c.sprite, c.size, {0, 0}, parent);
         cover->color({1, 1, 1, c.alpha});
         cover->transform()->localEulerAngles({0, 0, c.degrees});
+        cover->transform()->localScale({c.scale, c.scale, 1});
         AddImage("Bar", "a", {300, 40}, {0, 0}, root->transform());  // drawn over the cover
         const engine::DrawList list = Draw();
         const int under = c.clipped ? 3 : 2;
