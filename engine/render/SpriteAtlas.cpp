@@ -26,22 +26,22 @@ Bitmap Downscale(const Bitmap& src, int w, int h) {
     return out;
 }
 
-bool Opaque(const Bitmap& img) {
-    for (size_t i = 3; i < img.pixels.size(); i += 4)
-        if (img.pixels[i] != 255) return false;
-    return !img.empty();
-}
-
-// The frame's trim: the box of its visible pixels and one pixel round it
-// (linear filtering reaches half a pixel past a pixel's centre).
-void Trim(const Bitmap& img, SpriteFrame& f) {
+// Whether every pixel is opaque, and the frame's trim: the box of its
+// visible pixels and one pixel round it (linear filtering reaches half a
+// pixel past a pixel's centre). One pass over the sprite's alpha.
+void Coverage(const Bitmap& img, SpriteFrame& f) {
     int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;  // y from the top row
+    bool opaque = true;
     for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            if (img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3] != 0) {
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint8_t a = img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3];
+            opaque = opaque && a == 255;
+            if (a != 0) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
+        }
+    f.opaque = opaque && !img.empty();
     if (x1 < 0 || img.width <= 0 || img.height <= 0) return;  // nothing shows: drawn whole
     const float w = float(img.width), h = float(img.height);
     f.trimLeft = float(std::max(0, x0 - 1)) / w;
@@ -147,8 +147,7 @@ SpriteAtlas AtlasBuilder::Build(int pageSize, std::string* warning) {
             f.v1 = float(y + item.image.height) / float(pageSize);
             f.width = item.image.width;
             f.height = item.image.height;
-            f.opaque = Opaque(item.image);
-            Trim(item.image, f);
+            Coverage(item.image, f);
             f.info = item.info;
         }
         pending = std::move(left);
