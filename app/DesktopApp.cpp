@@ -90,9 +90,9 @@ int RunDesktop(const AppOptions& options) {
     // A screenshot is silent; the window plays through the machine's sound device.
     const std::unique_ptr<engine::audio::IAudioDevice> sound =
         screenshot ? nullptr : OpenSoundDevice(&services.log);
-    // The store's latest changes are written before the game ends.
+    // The store's latest changes are written for the last time as the game ends.
     auto flushStore = [&services] {
-        if (services.prefs.Flush()) return true;
+        if (services.prefs.Close()) return true;
         const std::string line = "[Prefs] the last save could not be written (" +
                                  services.prefs.lastSaveError() +
                                  "); the latest changes are not kept";
@@ -100,7 +100,7 @@ int RunDesktop(const AppOptions& options) {
         return false;
     };
     const engine::StopSignalWatcher stop([&](int signal) {
-        std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+        std::fprintf(stderr, "perch: stopping on %s\n", engine::StopSignalName(signal));
         return flushStore() ? 0 : kExitNotSaved;
     });
     const int shotW = options.width, shotH = options.height;

@@ -88,8 +88,8 @@ GameHost::GameHost(GameHostSetup setup)
     : setup_(std::move(setup)), headless_(setup_.seed, setup_.dataDir) {
     engine::Services table = headless_.services();
     if (!setup_.dataDir.empty()) {
-        filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(
-            engine::JsonFileStoreOptions{.folder = setup_.dataDir, .log = &headless_.log});
+        filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(engine::JsonFileStoreOptions{
+            .folder = setup_.dataDir, .log = &headless_.log, .files = setup_.storeFiles});
         table.prefs = filePrefs_.get();
     }
     if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);
@@ -126,12 +126,13 @@ GameHost::GameHost(engine::Engine& running) : engine_(&running) {}
 GameHost::~GameHost() {
     owned_.reset();
     sound_.reset();
-    // The runs report a failed save themselves, through FlushStore.
+    // The runs report a failed save themselves, through CloseStore (after
+    // which this writes nothing).
     if (filePrefs_) filePrefs_->Flush();
 }
 
-bool GameHost::FlushStore() {
-    if (!filePrefs_ || filePrefs_->Flush()) return true;
+bool GameHost::CloseStore() {
+    if (!filePrefs_ || filePrefs_->Close()) return true;
     const std::string line = "[Prefs] the last save could not be written (" +
                              filePrefs_->lastSaveError() + "); the latest changes are not kept";
     headless_.log.Error(line);

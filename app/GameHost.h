@@ -45,6 +45,9 @@ struct GameHostSetup {
     std::string remoteConfig;
     // The share of rewarded-video loads that fill (0 to 100); the others fail with NoFill.
     int adFillPercent = 100;
+    // The store's file system in the data folder (tests make it fail); the
+    // real one when null.
+    engine::IFileLayer* storeFiles = nullptr;
 };
 
 class GameHost final : public ControlHost {
@@ -80,10 +83,11 @@ public:
     void KeepNewestRecords(std::size_t keep) override;
     bool Screenshot(const std::string& file, std::string& error) override;
 
-    // Writes what the store holds to its file now (a no-op for the memory
+    // Writes what the store holds to its file for the last time, as the
+    // program ends: nothing is written after it (a no-op for the memory
     // store). False when it could not be written: then the log and stderr
     // say so, and the program should exit with kExitNotSaved.
-    bool FlushStore();
+    bool CloseStore();
 
 private:
     void LoadRemoteValues();

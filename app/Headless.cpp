@@ -11,59 +11,32 @@
 #include "app/LevelBot.h"
 #include "app/Monkey.h"
 #include "app/ToolSceneSetup.h"
+#include "app/control/ControlInput.h"
 #include "app/control/ControlSession.h"
 #include "engine/platform/posix/StopSignals.h"
 
 namespace {
 
-// On SIGTERM or SIGINT: the store is written out and the game ends at once,
-// with status 0, or kExitNotSaved when the store could not be written.
+// On a stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT): the store is written
+// out and the game ends at once, with status 0, or kExitNotSaved when the
+// store could not be written.
 engine::StopSignalWatcher StopFlushing(GameHost& host) {
     return engine::StopSignalWatcher([&host](int signal) {
-        std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
-        return host.FlushStore() ? 0 : kExitNotSaved;
+        std::fprintf(stderr, "perch: stopping on %s\n", engine::StopSignalName(signal));
+        return host.CloseStore() ? 0 : kExitNotSaved;
     });
-}
-
-// Reads one line into `line`, keeping at most `keep` bytes of it (the rest is
-// read and dropped, so an endless line cannot fill the memory); false at the
-// end of input with nothing read.
-bool ReadBoundedLine(std::istream& in, std::string& line, size_t keep) {
-    line.clear();
-    std::streambuf* buf = in.rdbuf();
-    bool any = false;
-    for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
-        any = true;
-        if (c == '\n') return true;
-        if (line.size() < keep) line.push_back(static_cast<char>(c));
-    }
-    return any;
 }
 
 int RunControl(const AppOptions& options) {
     GameHost host(options);
     const engine::StopSignalWatcher stop = StopFlushing(host);
-    ControlSession session(host);
     // A reader that went away makes a write fail (below), not end the game
     // before its store is written.
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
-    std::string line;
     // One byte more than the session takes, so that it sees the line is too long.
-    while (ReadBoundedLine(std::cin, line, ControlSession::kMaxLine + 1)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        std::cout << session.HandleLine(line) << '\n' << std::flush;
-        if (!std::cout) {
-            // The driver can no longer hear the game: every later reply would
-            // be lost too.
-            std::fprintf(stderr, "perch: cannot write a reply (%s); ending the control session\n",
-                         std::strerror(errno));
-            host.FlushStore();
-            return kExitReplyFailed;
-        }
-    }
-    return host.FlushStore() ? 0 : kExitNotSaved;
+    ControlInput input = ControlInput::StandardInput(ControlSession::kMaxLine + 1);
+    return ServeControl(host, input, std::cout);
 }
 
 int RunBot(const AppOptions& options) {
@@ -81,14 +54,14 @@ int RunBot(const AppOptions& options) {
     LevelBot bot(host);
     bot.keepLevels = false;  // each level's line is written out as it ends
     const BotSummary summary = bot.Play(start.botFrom, start.botTo, stdout);
-    if (!host.FlushStore()) return kExitNotSaved;
+    if (!host.CloseStore()) return kExitNotSaved;
     return summary.lost == 0 ? 0 : 1;
 }
 
 int RunMonkey(const AppOptions& options) {
     // Nothing to keep: a stop signal ends the run at once, as interrupted.
     const engine::StopSignalWatcher stop([](int signal) {
-        std::fprintf(stderr, "perch: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+        std::fprintf(stderr, "perch: stopping on %s\n", engine::StopSignalName(signal));
         return 128 + signal;
     });
     const Monkey monkey;
@@ -108,6 +81,33 @@ int RunMonkey(const AppOptions& options) {
 
 }  // namespace
 
+int ServeControl(GameHost& host, ControlInput& input, std::ostream& out) {
+    ControlSession session(host);
+    std::string line;
+    while (input.Next(line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        out << session.HandleLine(line) << '\n' << std::flush;
+        if (!out) {
+            // The driver can no longer hear the game: every later reply would
+            // be lost too.
+            const std::string why = std::strerror(errno);
+            // The store's own line says when its latest changes are not kept.
+            const bool saved = host.CloseStore();
+            std::fprintf(stderr, "perch: cannot write a reply (%s); ending the control session%s\n",
+                         why.c_str(), saved ? " (the player's data is written)" : "");
+            return kExitReplyFailed;
+        }
+    }
+    if (!input.error().empty()) {
+        std::fprintf(stderr,
+                     "perch: cannot read a request (%s); ending the control session as at the "
+                     "end of input\n",
+                     input.error().c_str());
+    }
+    return host.CloseStore() ? 0 : kExitNotSaved;
+}
+
 int RunHeadless(const AppOptions& options) {
     if (options.tools) return RunToolsHeadless(options);
     if (options.control) return RunControl(options);
@@ -116,7 +116,7 @@ int RunHeadless(const AppOptions& options) {
     GameHost host(options);
     const engine::StopSignalWatcher stop = StopFlushing(host);
     host.StepFrames(options.frames);
-    const bool saved = host.FlushStore();
+    const bool saved = host.CloseStore();
     std::printf("perch: ran %d frames headless (level index %d)\n", options.frames,
                 host.State().value("level", -1));
     return saved ? 0 : kExitNotSaved;

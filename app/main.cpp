@@ -13,7 +13,7 @@
 #endif
 
 int main(int argc, char** argv) {
-    // Before any thread starts: SIGTERM and SIGINT go to the thread that
+    // Before any thread starts: the stop signals go to the thread that
     // writes the player's data out and ends the game (see StopSignals.h).
     engine::BlockStopSignals();
     std::string error;

@@ -301,6 +301,7 @@ std::vector<PrefEntry> JsonFilePreferenceStore::Entries() const {
 bool JsonFilePreferenceStore::Flush() {
     std::unique_lock lock(mutex_);
     if (version_ == written_) return true;
+    if (closed_) return false;
     const std::uint64_t target = version_;
     // A save already under way when the flush is asked for may fail on its
     // own (a retry meeting the last of a disk's trouble); only a save begun
@@ -308,9 +309,23 @@ bool JsonFilePreferenceStore::Flush() {
     const std::uint64_t begunBefore = attempts_;
     ++flushWaiters_;
     wake_.notify_all();
-    done_.wait(lock, [&] { return written_ >= target || lastFailedAttempt_ > begunBefore; });
+    done_.wait(lock,
+               [&] { return written_ >= target || lastFailedAttempt_ > begunBefore || closed_; });
     --flushWaiters_;
     return written_ >= target;
+}
+
+bool JsonFilePreferenceStore::Close() {
+    // A second try at once: a store that is destroyed tries once more too,
+    // and that try must not write what this call has called lost.
+    if (!Flush()) Flush();
+    std::unique_lock lock(mutex_);
+    closed_ = true;
+    wake_.notify_all();
+    done_.notify_all();
+    // A save begun meanwhile (for a change made after the flush) ends first.
+    done_.wait(lock, [&] { return !writing_; });
+    return version_ == written_;
 }
 
 bool JsonFilePreferenceStore::saved() const {
@@ -336,13 +351,15 @@ void JsonFilePreferenceStore::MarkDirty() {
 void JsonFilePreferenceStore::WriterLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || version_ != written_; });
-        if (version_ == written_) return;  // stopping with nothing left to write
+        wake_.wait(lock, [&] { return stopping_ || closed_ || version_ != written_; });
+        if (closed_ || version_ == written_) return;  // closed, or stopping with nothing to write
         // Gather a burst of changes into one write, and after a failure wait
         // out the backoff, unless someone waits or the store closes.
         wake_.wait_until(lock, std::max(dirtySince_ + writeDelay_, retryAt_),
-                         [&] { return stopping_ || saveNow_ || flushWaiters_ > 0; });
+                         [&] { return stopping_ || closed_ || saveNow_ || flushWaiters_ > 0; });
+        if (closed_) return;
         saveNow_ = false;
+        writing_ = true;
         const bool lastTry = stopping_;
         const std::uint64_t version = version_;
         const std::uint64_t attempt = ++attempts_;
@@ -352,6 +369,7 @@ void JsonFilePreferenceStore::WriterLoop() {
         const std::string error = WriteOnce(text);
 
         lock.lock();
+        writing_ = false;
         if (error.empty()) {
             if (!lastError_.empty()) {
                 LogTo(log_, LogLevel::Info, "[Prefs] saving works again: " + copies_[0].string());

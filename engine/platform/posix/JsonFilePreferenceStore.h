@@ -77,6 +77,12 @@ public:
     // Writes every change made so far now and waits for it (tests,
     // shutdown); false when that write failed (the changes stay pending).
     bool Flush();
+    // The last write, as the program ends: every change made so far is
+    // written now (tried once more at once when that fails), and then the
+    // store writes nothing more, so that what this answers stays true: false
+    // when the latest changes are not on disk. Reads and changes still work,
+    // in memory only.
+    bool Close();
     // Whether every change made so far is on disk.
     bool saved() const;
     // Why the last save failed; empty when it worked.
@@ -147,6 +153,8 @@ private:
     bool saveNow_ = false;
     int flushWaiters_ = 0;
     bool stopping_ = false;
+    bool closed_ = false;   // Close() was called: nothing more is written
+    bool writing_ = false;  // a save is under way (the lock is not held)
     std::string lastError_;
     std::thread writer_;
 };

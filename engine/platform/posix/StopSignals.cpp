@@ -14,6 +14,8 @@ sigset_t StopSet() {
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGQUIT);
     return set;
 }
 
@@ -22,6 +24,19 @@ sigset_t StopSet() {
 void BlockStopSignals() {
     const sigset_t set = StopSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+const char* StopSignalName(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGQUIT:
+            return "SIGQUIT";
+        default:
+            return "SIGTERM";
+    }
 }
 
 StopSignalWatcher::StopSignalWatcher(std::function<int(int)> onStop) : onStop_(std::move(onStop)) {

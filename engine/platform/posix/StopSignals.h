@@ -1,4 +1,5 @@
-// An orderly stop on SIGTERM and SIGINT: the signals are taken by one thread
+// An orderly stop on SIGTERM, SIGINT, SIGHUP (the terminal went away) and
+// SIGQUIT: the signals are taken by one thread
 // of their own, which runs the program's stop step (write the player's data
 // out) and ends the process with the status that step gives.
 #pragma once
@@ -9,9 +10,12 @@
 
 namespace engine {
 
-// Blocks SIGTERM and SIGINT in the calling thread and in every thread it
+// Blocks the stop signals in the calling thread and in every thread it
 // starts afterwards. Call it first thing in main, before any thread starts.
 void BlockStopSignals();
+
+// "SIGTERM", "SIGINT", "SIGHUP" or "SIGQUIT".
+const char* StopSignalName(int signal);
 
 class StopSignalWatcher {
 public:
