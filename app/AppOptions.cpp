@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -100,7 +101,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             if (colon == std::string_view::npos || comma == std::string_view::npos ||
                 comma < colon || !ParseNumber(v.substr(0, colon), tap.frame) ||
                 !ParseNumber(v.substr(colon + 1, comma - colon - 1), tap.x) ||
-                !ParseNumber(v.substr(comma + 1), tap.y) || tap.frame < 0) {
+                !ParseNumber(v.substr(comma + 1), tap.y) || tap.frame < 0 ||
+                !std::isfinite(tap.x) || !std::isfinite(tap.y)) {
                 error = "--tap takes FRAME:X,Y (design units), like 120:300,900";
                 return std::nullopt;
             }

@@ -40,6 +40,10 @@ TEST(AppOptions, RefusesBadOptionsWithAReason) {
         {"--from", "5", "--to", "2"},
         {"--quit-after", "0"},
         {"--report", "r.json"},
+        // Taps the window could not place.
+        {"--tap", "1:nan,900"},
+        {"--tap", "1:300,inf"},
+        {"--tap", "1:-inf,900"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -38,8 +38,12 @@ int MemoryFileLayer::Open(const std::filesystem::path& file, int flags, mode_t) 
     auto it = live_.find(key);
     std::shared_ptr<Node> node;
     if (it == live_.end()) {
+        if (folders_.count(key)) {
+            errno = EISDIR;  // a folder is never opened as a file
+            return -1;
+        }
         if (!(flags & O_CREAT)) {
-            errno = folders_.count(key) ? EISDIR : ENOENT;
+            errno = ENOENT;
             return -1;
         }
         if (!folders_.count(Key(std::filesystem::path(key).parent_path()))) {
@@ -54,7 +58,7 @@ int MemoryFileLayer::Open(const std::filesystem::path& file, int flags, mode_t) 
         if ((flags & O_TRUNC) && (flags & O_ACCMODE) != O_RDONLY) node->data.clear();
     }
     const int fd = nextFd_++;
-    handles_[fd] = Handle{node, 0, (flags & O_ACCMODE) != O_RDONLY};
+    handles_[fd] = Handle{node, 0, (flags & O_ACCMODE) != O_RDONLY, (flags & O_APPEND) != 0};
     return fd;
 }
 
@@ -86,6 +90,7 @@ ssize_t MemoryFileLayer::Write(int fd, const void* data, size_t size) {
     }
     Handle& h = it->second;
     std::string& text = h.node->data;
+    if (h.append) h.position = text.size();
     if (text.size() < h.position + size) text.resize(h.position + size);
     std::memcpy(text.data() + h.position, data, size);
     h.position += size;

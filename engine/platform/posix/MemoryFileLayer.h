@@ -64,6 +64,7 @@ private:
         std::shared_ptr<Node> node;
         std::size_t position = 0;
         bool write = false;
+        bool append = false;  // every write goes at the end (O_APPEND)
     };
     static std::string Key(const std::filesystem::path& path);
     static void Apply(Folder& folder, const Change& change);
