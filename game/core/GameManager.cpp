@@ -233,8 +233,12 @@ void GameManager::InitLevel(int level) {
         stack->gameObject()->SetActive(int(i) < count);
     }
 
+    // Flights of the level being left end here, birds this level does not deal included: their
+    // landings would wobble, unlock or unblock the new board. So do the undos still returning.
+    ++undoCount;
     engine::Transform* pool = boxPoolBird ? boxPoolBird->transform() : nullptr;
     for (Bird* bird : poolBird) {
+        bird->EndFlight();
         bird->transform()->SetParent(pool, true);
         if (pool) bird->transform()->position(pool->position());
     }
