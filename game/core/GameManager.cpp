@@ -191,6 +191,7 @@ void GameManager::InitLevel(int level) {
         level = kept;
     }
     levelData = LoadLevel(level);
+    tut.PlanGuide(level, levelData);
 
     _finish = false;
     indexLevel(level);
