@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -54,6 +56,50 @@ void PrintPeakMemory() {
                  double(LevelBot::StatusKiB("VmHWM")) / 1024.0);
 }
 
+// A stop signal's request to the window's loop to end, and the loop's answer
+// that the sound device is closed.
+class WindowStop {
+public:
+    // On the signal's thread: asks the loop to end, once a device is open,
+    // and waits at most `limit` for the device to close.
+    void AskAndWait(std::chrono::seconds limit) {
+        std::unique_lock lock(mutex_);
+        if (!running_) return;
+        asked_ = true;
+        closed_.wait_for(lock, limit, [&] { return soundClosed_; });
+    }
+    // A device is open: from now on a stop waits for it to close.
+    void Arm() {
+        std::lock_guard lock(mutex_);
+        running_ = true;
+    }
+    bool asked() const {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+    // Says the device is closed when it goes (declare it before the device).
+    class SoundClosed {
+    public:
+        explicit SoundClosed(WindowStop& stop) : stop_(stop) {}
+        ~SoundClosed() {
+            std::lock_guard lock(stop_.mutex_);
+            stop_.soundClosed_ = true;
+            stop_.closed_.notify_all();
+        }
+        SoundClosed(const SoundClosed&) = delete;
+        SoundClosed& operator=(const SoundClosed&) = delete;
+
+    private:
+        WindowStop& stop_;
+    };
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable closed_;
+    bool running_ = false, asked_ = false, soundClosed_ = false;
+};
+
 void PrintNoDisplayHelp(const std::string& error) {
     std::fprintf(stderr,
                  "perch: %s\n"
@@ -87,9 +133,6 @@ int RunDesktop(const AppOptions& options) {
     if (!options.remoteConfig.empty()) so.remoteConfigFile = options.remoteConfig;
     engine::DesktopServices services(so);
     services.ads.options().fillRate = options.adFillPercent / 100.0;
-    // A screenshot is silent; the window plays through the machine's sound device.
-    const std::unique_ptr<engine::audio::IAudioDevice> sound =
-        screenshot ? nullptr : OpenSoundDevice(&services.log);
     // The store's latest changes are written for the last time as the game ends.
     auto flushStore = [&services] {
         if (services.prefs.Close()) return true;
@@ -99,10 +142,24 @@ int RunDesktop(const AppOptions& options) {
         services.log.Error(line);
         return false;
     };
+    // A stop signal writes the player's data out at once; then, while the
+    // window's loop runs, it asks the loop to end so that the game closes its
+    // sound device as at any other end (a recording's header is finished),
+    // and waits a little for that.
+    WindowStop windowStop;
     const engine::StopSignalWatcher stop([&](int signal) {
         std::fprintf(stderr, "perch: stopping on %s\n", engine::StopSignalName(signal));
-        return flushStore() ? 0 : kExitNotSaved;
+        const int status = flushStore() ? 0 : kExitNotSaved;
+        windowStop.AskAndWait(std::chrono::seconds(10));
+        return status;
     });
+    // Declared before the device, so that it says the device is closed
+    // once the device is gone.
+    const WindowStop::SoundClosed soundClosed(windowStop);
+    // A screenshot is silent; the window plays through the machine's sound device.
+    const std::unique_ptr<engine::audio::IAudioDevice> sound =
+        screenshot ? nullptr : OpenSoundDevice(&services.log);
+    if (sound) windowStop.Arm();
     const int shotW = options.width, shotH = options.height;
     GameLoopOptions lo;
     lo.services = services.services();
@@ -179,7 +236,7 @@ int RunDesktop(const AppOptions& options) {
     bool first = true;
     int drawn = 0;
     double last = window.time();
-    while (!window.shouldClose()) {
+    while (!window.shouldClose() && !windowStop.asked()) {
         const double frameStart = window.time();
         window.PollEvents();
         // Minimised: no frames and no game time; the clock resumes where it stopped.
@@ -224,6 +281,9 @@ int RunDesktop(const AppOptions& options) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
         }
     }
+    // Stopped by a signal: its thread has written the store and ends the
+    // game with its status once the device is closed (on the way out).
+    if (windowStop.asked()) return 0;
     if (options.quitAfter > 0 && drawn < options.quitAfter)
         std::fprintf(stderr, "perch: the window was closed after %d of %d frames%s\n", drawn,
                      options.quitAfter, options.report.empty() ? "" : "; no report written");

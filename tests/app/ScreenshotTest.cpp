@@ -32,6 +32,7 @@
 #include "game/scenes/SpriteNames.h"
 #include "game/tools/LevelSolver.h"
 #include "tests/helpers/ChildProcess.h"
+#include "tests/helpers/XvfbDisplay.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -143,34 +144,6 @@ SpriteLook LookOf(const std::string& sprite) {
             float(opaque) / float(all),
             float(x1 - x0) / float(std::max(1, std::abs(y1 - y0)))};
 }
-
-// One Xvfb server for the test, on a display number it picks itself.
-class Display {
-public:
-    Display() {
-        std::string line;
-        if (!server_.started() || !server_.ReadLine(line, 20000) || line.empty()) return;
-        name_ = ":" + line;
-        setenv("DISPLAY", name_.c_str(), 1);
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver and the X libraries keep allocations to the end and
-        // unload before the leak check runs, so their reports cannot be told
-        // from ours: the game under GL checks memory errors and undefined
-        // behaviour, and the headless tests check the same game for leaks.
-        const char* old = std::getenv("ASAN_OPTIONS");
-        const std::string options = (old && *old ? std::string(old) + ":" : "") + "detect_leaks=0";
-        setenv("ASAN_OPTIONS", options.c_str(), 1);
-#endif
-    }
-    const std::string& name() const {
-        return name_;
-    }
-
-private:
-    ChildProcess server_{{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "640x1024x24",
-                          "-nolisten", "tcp", "-noreset"}};
-    std::string name_;
-};
 
 struct Size {
     int width, height;
@@ -375,7 +348,7 @@ protected:
     void SetUp() override {
         if (!fs::exists("/usr/bin/Xvfb"))
             GTEST_FAIL() << "Xvfb is not installed; scripts/setup installs it (package xvfb)";
-        display_ = std::make_unique<Display>();
+        display_ = std::make_unique<perch_test::Display>();
         ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
     }
     Shot Take(const std::string& name, std::vector<std::string> args,
@@ -445,7 +418,7 @@ protected:
     Watched WatchTheVideo(const std::string& name, int level, std::vector<std::string> inputs,
                           int askFrame, const std::function<void(const fs::path&)>& seed = {});
 
-    std::unique_ptr<Display> display_;
+    std::unique_ptr<perch_test::Display> display_;
 };
 
 TEST_P(ScreenshotTest, FirstLevelShowsItsBoardBirdsAndLabels) {
