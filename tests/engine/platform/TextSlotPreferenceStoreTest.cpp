@@ -84,7 +84,8 @@ TEST(TextSlotPreferenceStore, KeepsTheTwoTextsBeforeTheLastWriteAsBackups) {
 // and the newest good backup is used, named in the log.
 TEST(TextSlotPreferenceStore, ADamagedStoreResumesFromTheNewestGoodBackup) {
     std::string tampered = Record(9);
-    tampered.replace(tampered.find("\"level\":9"), 9, "\"level\":8");  // its checksum no longer matches
+    tampered.replace(tampered.find("\"level\": 9"), 10,
+                     "\"level\": 8");  // its checksum no longer matches
     const struct {
         const char* what;
         std::string damaged;
