@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
 #include "app/GameLoop.h"
 #include "app/SoundDevice.h"
-#include "app/control/ControlSession.h"
+#include "app/harness/GameHost.h"
+#include "app/harness/control/ControlSession.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebServices.h"
 #include "game/art/BirdArt.h"
