@@ -19,6 +19,7 @@
 
 #include "app/GameLoop.h"
 #include "app/SoundDevice.h"
+#include "app/harness/GameHost.h"
 #ifdef PERCH_TEST_HOOK
 #include "app/harness/control/ControlSession.h"
 #endif
