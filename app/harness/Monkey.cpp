@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/harness/MonkeyChecks.h"
+#include "app/harness/MonkeyGuided.h"
 #include "app/harness/MonkeyPlayer.h"
 #include "app/harness/MonkeySession.h"
 #include "app/harness/MonkeyVideoLedger.h"
@@ -28,7 +29,13 @@ std::vector<int> Monkey::Levels() {
     return levels;
 }
 
+std::vector<int> Monkey::GuidedLevels() {
+    return {0, 1, 4};
+}
+
 MonkeyResult Monkey::Run(std::uint64_t seed) const {
+    if (guidedEvery > 0 && seed % std::uint64_t(guidedEvery) == 0)
+        return GuidedSequence(seed, settleFrames);
     std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 0x5EED);
     const std::vector<int> levels = Levels();
     MonkeyResult result;
