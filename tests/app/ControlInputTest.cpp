@@ -1,7 +1,7 @@
 // The control session's input: lines however the reads cut them, long lines
 // bounded, and a read error that ends the session as the end of input does,
 // with the store written first.
-#include "app/control/ControlInput.h"
+#include "app/harness/control/ControlInput.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameHost.h"
 #include "app/Headless.h"
+#include "app/harness/GameHost.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "tests/engine/platform/TempFolder.h"
 

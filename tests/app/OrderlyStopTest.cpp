@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
-#include "app/GameHost.h"
+#include "app/harness/GameHost.h"
 #include "engine/platform/posix/FaultyFileLayer.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/platform/posix/StopSignals.h"

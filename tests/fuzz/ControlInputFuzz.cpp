@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/control/ControlInput.h"
+#include "app/harness/control/ControlInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;

@@ -1,4 +1,4 @@
-#include "app/control/ControlInput.h"
+#include "app/harness/control/ControlInput.h"
 
 #include <poll.h>
 #include <unistd.h>
