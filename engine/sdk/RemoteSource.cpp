@@ -48,6 +48,12 @@ RemoteFetch RemoteFileMissing(const std::string& where, ILog* log) {
     return {};
 }
 
+RemoteFetch NamedRemoteFileMissing(const std::string& where, ILog* log) {
+    LogTo(log, LogLevel::Warning,
+          "remote config: " + where + ": no such file; the default values are used");
+    return {};
+}
+
 RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text, ILog* log) {
     if (text.size() > JsonFileRemoteSource::kMaxBytes) return TooLarge(where, log);
     std::string error;
@@ -58,7 +64,12 @@ RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text
 
 RemoteFetch JsonFileRemoteSource::Fetch() {
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec) && !ec) return {};  // no file: the server holds none
+    if (!std::filesystem::exists(file_, ec) && !ec) {
+        // No file: the server holds none.
+        if (origin_ == Origin::Named && !saidMissing_.exchange(true))
+            return NamedRemoteFileMissing(file_.string(), log_);
+        return {};
+    }
     const std::string where = file_.string();
     const auto size = std::filesystem::file_size(file_, ec);
     if (ec) return RemoteFetchFailed(where, ec.message(), log_);
