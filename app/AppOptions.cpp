@@ -1,7 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -10,6 +12,32 @@ bool ParseNumber(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// --size WIDTHxHEIGHT: each side from 1 to kMaxSizeSide pixels.
+bool ReadSize(std::string_view v, int& width, int& height, std::string& error) {
+    const size_t x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
+        !ParseNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxSizeSide ||
+        h > kMaxSizeSide) {
+        error = "--size takes WIDTHxHEIGHT in pixels, each side from 1 to " +
+                std::to_string(kMaxSizeSide) + ", like 540x960";
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+// --levels DIR: the folder must be there, or every level would quietly be
+// made up in its place.
+bool CheckLevelsFolder(std::string_view dir, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(dir), ec)) return true;
+    error = "--levels: \"" + std::string(dir) + "\" is not a folder" +
+            (std::filesystem::exists(std::filesystem::path(dir), ec) ? "" : " (it does not exist)");
+    return false;
 }
 
 }  // namespace
@@ -55,7 +83,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             if (!value(v)) return std::nullopt;
             o.dataDir = v;
         } else if (a == "--levels") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v) || !CheckLevelsFolder(v, error)) return std::nullopt;
             o.levelsDir = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
@@ -86,13 +114,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 return std::nullopt;
             }
         } else if (a == "--size") {
-            if (!value(v)) return std::nullopt;
-            const size_t x = v.find('x');
-            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
-                !ParseNumber(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1) {
-                error = "--size takes WIDTHxHEIGHT in pixels, like 540x960";
-                return std::nullopt;
-            }
+            if (!value(v) || !ReadSize(v, o.width, o.height, error)) return std::nullopt;
         } else if (a == "--tap") {
             if (!value(v)) return std::nullopt;
             const size_t colon = v.find(':'), comma = v.find(',');
