@@ -62,14 +62,15 @@ RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text
 }
 
 RemoteFetch JsonFileRemoteSource::Fetch() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec) && !ec) {
-        // No file: the server holds none.
-        if (origin_ == Origin::Named && !saidMissing_.exchange(true))
-            return NamedRemoteFileMissing(file_.string(), log_);
-        return {};
-    }
     const std::string where = file_.string();
+    // No file: the server holds none.
+    const auto missing = [&]() -> RemoteFetch {
+        if (origin_ == Origin::Named && !saidMissing_.exchange(true))
+            return NamedRemoteFileMissing(where, log_);
+        return {};
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec) && !ec) return missing();
     // Read through the file layer: a disk error is an answer, never a throw,
     // and a FIFO in the file's place never blocks.
     const FileRead read = ReadBoundedFile(PosixFiles(), file_, kMaxBytes);
@@ -77,7 +78,7 @@ RemoteFetch JsonFileRemoteSource::Fetch() {
         case ReadStatus::Ok:
             return RemoteValuesFromText(where, read.text, log_);
         case ReadStatus::Missing:
-            return {};
+            return missing();
         case ReadStatus::TooLarge:
             return TooLarge(where, log_);
         case ReadStatus::NotRegular:
