@@ -9,11 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/FrameChecks.h"
+#include "app/FrameReport.h"
 #include "app/GameHost.h"
 #include "app/LevelBot.h"
 #include "app/control/ControlSession.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SceneDrawer.h"
 #include "engine/sdk/AdError.h"
 #include "engine/sdk/SimulatedAdSdk.h"
 #include "engine/sdk/SimulatedReviewService.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/art/GameArt.h"
 #include "game/core/Bird.h"
 #include "game/core/GameManager.h"
 #include "game/core/Stack.h"
@@ -684,10 +688,32 @@ std::string CheckViews(GameHost& host, const json& state) {
 
 }  // namespace
 
+// The frame as the window would draw it, checked by the rules of every frame
+// (app/FrameChecks.h). The labels are laid out with the game's font, read once;
+// nothing is painted.
+static std::string CheckFrame(GameHost& host) {
+    struct Layout {
+        engine::SpriteAtlas atlas;
+        engine::FontAtlas font;
+        engine::SceneDrawer drawer{atlas, &font};
+        Layout() {
+            std::string error;
+            if (const std::string file = game::art::FindFontFile(); !file.empty())
+                font.Load(file, error);
+        }
+    };
+    static Layout layout;
+    const json report =
+        DescribeFrame(host.engine(), layout.drawer, layout.drawer.ViewOf(host.engine()));
+    const std::vector<std::string> problems = FrameProblems(report);
+    return problems.empty() ? std::string() : "the frame: " + problems.front();
+}
+
 std::string Monkey::CheckSettled(GameHost& host) {
     const json state = host.State();
     std::string problem = Check(host, state);
     if (problem.empty()) problem = CheckViews(host, state);
+    if (problem.empty()) problem = CheckFrame(host);
     return problem;
 }
 
