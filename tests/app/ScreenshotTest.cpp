@@ -2,7 +2,7 @@
 // look at them: the game runs as a separate process on its own Xvfb server
 // (started here with -displayfd, so parallel tests never race for a display
 // number), draws offscreen through the GLES2 renderer and writes a PNG and a
-// report of what the frame shows (app/FrameReport.h). The checks compare
+// report of what the frame shows (app/harness/FrameReport.h). The checks compare
 // the pixels with the report: branches where branches are, each bird in its
 // skin's colour, fog over the covered birds, labels drawn, and a picture
 // that is not one flat colour. The PNGs stay in the build tree under
@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/FrameChecks.h"
+#include "app/harness/FrameChecks.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/render/SpriteAtlas.h"
@@ -356,7 +356,7 @@ void CheckLevelLabel(const Shot& s, std::vector<std::string>& problems) {
     problems.push_back("no level label drawn");
 }
 
-// The rules every frame keeps (app/FrameChecks.h): panels over everything else, numbers
+// The rules every frame keeps (app/harness/FrameChecks.h): panels over everything else, numbers
 // clear of decorations, labels readable and on the screen, buttons a finger can press.
 void CheckFrame(const Shot& s, std::vector<std::string>& problems) {
     for (std::string& p : FrameProblems(s.report)) problems.push_back(std::move(p));

@@ -1,5 +1,5 @@
 // What every frame a player sees keeps, read from the frame's report
-// (app/FrameReport.h): while a panel is open, nothing outside it lies over its
+// (app/harness/FrameReport.h): while a panel is open, nothing outside it lies over its
 // labels (only a panel opened over it may); no number is covered by a
 // decoration (the win's sparkle, the wind, flying coins, a leaving bird's
 // ring; the guidance's hand may point at a button's stock); every label is drawn at least 0.8 of

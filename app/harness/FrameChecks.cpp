@@ -1,4 +1,4 @@
-#include "app/FrameChecks.h"
+#include "app/harness/FrameChecks.h"
 
 #include <algorithm>
 #include <string_view>
