@@ -14,6 +14,8 @@ public:
     // Catches pointer presses over its rectangle (even when fully transparent).
     bool raycastTarget() const { return raycastTarget_; }
     void raycastTarget(bool v) { raycastTarget_ = v; }
+    // Drawn as a skeleton unless it says otherwise (Image, Text).
+    DrawRole drawRole() const override { return DrawRole::OtherGraphic; }
 
 private:
     Color color_{1, 1, 1, 1};
