@@ -51,7 +51,7 @@ set(PERCH_PAGE_LINK
   -lopenal
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PERCH_WEB_FONT}@/fonts/PerchSans-Bold.ttf")
-set(PERCH_PAGE_EXPORTS _main,_perch_page_hidden,_perch_idle_work,_malloc,_free)
+set(PERCH_PAGE_EXPORTS _main,_perch_page_hidden,_perch_idle_work,_perch_remote_answered,_malloc,_free)
 
 # The page's files (the game, its page, manifest, icons and service worker,
 # and the brotli and gzip copies of the larger ones) in `site`: perch.js from

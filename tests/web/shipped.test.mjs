@@ -3,7 +3,8 @@
 // page's scripts no way into it, whatever the address asks for; and a first
 // visit moves each file once, compressed, the offline copy included; a file
 // that does not arrive is said in plain words with a way to try again; and
-// the loading bar follows every byte and only rises.
+// the loading bar follows every byte and only rises; and a late remote values
+// file is still used.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -121,6 +122,32 @@ describe("the page a player gets", () => {
       await fresh.close();
     });
   }
+
+  test("a remote values file that answers late, before the switches are read, is used",
+       async () => {
+    const { context: fresh } = await launchPhone(browser);
+    const page = await fresh.newPage();
+    const log = [];
+    page.on("console", (m) => log.push(m.text()));
+    // The answer is held until the game has asked for it and is waiting.
+    let release;
+    const held = new Promise((ok) => { release = ok; });
+    await page.route("**/remote-config.json", async (route) => {
+      await held;
+      await route.fulfill({ contentType: "application/json", body: '{"ads_skip": true}' });
+    });
+    const asked = page.waitForEvent("console", {
+      predicate: (m) => m.text() === "[info] Fetching data...", timeout: 30000 });
+    await page.goto(site.url + "index.html");
+    await asked;
+    release();
+    const read = await page.waitForEvent("console", {
+      predicate: (m) => m.text().startsWith("[info] ads_skip: "), timeout: 30000 });
+    assert.equal(read.text(), "[info] ads_skip: True", log.join("\n"));
+    assert.ok(log.includes("[info] Fetch completed successfully!"), log.join("\n"));
+    assert.ok(log.indexOf("[info] Fetch completed successfully!") < log.indexOf(read.text()));
+    await fresh.close();
+  });
 
   test("on a slow network the bar follows every byte and only rises", async () => {
     const { context: fresh } = await launchPhone(browser);
