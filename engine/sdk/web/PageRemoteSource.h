@@ -17,13 +17,13 @@
 #include "engine/platform/ILog.h"
 #include "engine/sdk/RemoteSource.h"
 
-namespace engine {
+namespace engine::sdk {
 
-class PageRemoteSource final : public sdk::IRemoteSource {
+class PageRemoteSource final : public IRemoteSource {
 public:
     // Starts the page's fetch of `address` (relative to the page).
     PageRemoteSource(std::string address, ILog* log);
-    sdk::RemoteFetch Fetch() override;
+    RemoteFetch Fetch() override;
     bool Answered() const override;
     void WhenAnswered(std::function<void()> then) override;
     // The page's fetch has its answer (perch_remote_answered).
@@ -35,4 +35,4 @@ private:
     ILog* log_;
 };
 
-}  // namespace engine
+}  // namespace engine::sdk

@@ -1,4 +1,4 @@
-#include "engine/platform/web/PageRemoteSource.h"
+#include "engine/sdk/web/PageRemoteSource.h"
 
 #include <emscripten/emscripten.h>
 
@@ -81,7 +81,7 @@ EM_JS(char*, perch_remote_take, (int* size), {
     return out;
 });
 
-engine::PageRemoteSource* source = nullptr;  // the page's one source
+engine::sdk::PageRemoteSource* source = nullptr;  // the page's one source
 
 std::string Taken() {
     int size = 0;
@@ -93,12 +93,12 @@ std::string Taken() {
 
 }  // namespace
 
-namespace engine {
+namespace engine::sdk {
 
 PageRemoteSource::PageRemoteSource(std::string address, ILog* log)
     : address_(std::move(address)), log_(log) {
     source = this;
-    perch_remote_start(address_.c_str(), int(sdk::JsonFileRemoteSource::kMaxBytes));
+    perch_remote_start(address_.c_str(), int(JsonFileRemoteSource::kMaxBytes));
 }
 
 bool PageRemoteSource::Answered() const {
@@ -120,21 +120,21 @@ void PageRemoteSource::OnAnswer() {
     then();
 }
 
-sdk::RemoteFetch PageRemoteSource::Fetch() {
+RemoteFetch PageRemoteSource::Fetch() {
     switch (PageFetch(perch_remote_state())) {
         case PageFetch::Missing:
-            return sdk::RemoteFileMissing(address_, log_);
+            return RemoteFileMissing(address_, log_);
         case PageFetch::Text:
-            return sdk::RemoteValuesFromText(address_, Taken(), log_);
+            return RemoteValuesFromText(address_, Taken(), log_);
         case PageFetch::Pending:
-            return sdk::RemoteFetchFailed(address_, "not answered yet", log_);
+            return RemoteFetchFailed(address_, "not answered yet", log_);
         case PageFetch::Failed:
             break;
     }
-    return sdk::RemoteFetchFailed(address_, "cannot be fetched (" + Taken() + ")", log_);
+    return RemoteFetchFailed(address_, "cannot be fetched (" + Taken() + ")", log_);
 }
 
-}  // namespace engine
+}  // namespace engine::sdk
 
 extern "C" EMSCRIPTEN_KEEPALIVE void perch_remote_answered() {
     if (source) source->OnAnswer();
