@@ -6,10 +6,9 @@
 
 #include "engine/audio/IAudioDevice.h"
 #include "engine/core/CloneMap.h"
+#include "engine/core/EngineService.h"
 #include "engine/core/System.h"
 #include "engine/core/Transform.h"
-#include "engine/sdk/IAdSdk.h"
-#include "engine/sdk/IReviewService.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -27,8 +26,7 @@ Engine::Engine(Services services)
       previous_(g_current) {
     g_current = this;
     eventSystem_ = std::make_unique<EventSystem>(*this);
-    if (services_.ads) services_.ads->Attach(*this);
-    if (services_.review) services_.review->Attach(*this);
+    for (IEngineService* service : services_.engineServices) service->Attach(*this);
 }
 
 Engine::~Engine() {
@@ -36,8 +34,7 @@ Engine::~Engine() {
     while (!scenes_.empty()) UnloadScene(*scenes_.back());
     while (persistent_->rootCount() > 0)
         DestroyNow(persistent_->root(persistent_->rootCount() - 1));
-    if (services_.ads) services_.ads->Detach();
-    if (services_.review) services_.review->Detach();
+    for (IEngineService* service : services_.engineServices) service->Detach();
     eventSystem_.reset();
     g_current = previous_;
 }
@@ -293,13 +290,16 @@ void Engine::Step(float unscaledDelta) {
         if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled() && !c->destroying_ &&
             !c->gameObject()->destroyingInHierarchy()) {
             c->started_ = true;
+            const Component::Ticks ticks = c->ownTicks();
+            c->updates_ = ticks.update;
+            c->lateUpdates_ = ticks.lateUpdate;
             c->Start();
         }
     }
     n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = AsComponent(components_[i]);
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c && c->started_ && c->updates_ && c->isActiveAndEnabled()) c->Update();
     }
     // A system may remove itself while ticking: walk a copy.
     const std::vector<SystemEntry> systems = systems_;
@@ -310,7 +310,7 @@ void Engine::Step(float unscaledDelta) {
     n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = AsComponent(components_[i]);
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && c->started_ && c->lateUpdates_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     FlushDestroys();
     std::erase_if(components_, [](ObjectId id) { return Object::Find(id) == nullptr; });

@@ -1,4 +1,4 @@
-#include "engine/platform/web/PageRemoteSource.h"
+#include "engine/sdk/web/PageRemoteSource.h"
 
 #include <emscripten/emscripten.h>
 
@@ -14,13 +14,18 @@ enum class PageFetch { Pending = 0, Missing = 1, Text = 2, Failed = 3 };
 EM_JS(void, perch_remote_start, (const char* address, int maxBytes), {
     var answer = {state : 0, bytes : null, why : ""};
     Module.perchRemote = answer;
+    // The game may be waiting for the answer.
+    function answered(state) {
+        answer.state = state;
+        if (Module["_perch_remote_answered"]) Module["_perch_remote_answered"]();
+    }
     function failed(why) {
         answer.why = String(why && why.message ? why.message : why) || "failed";
-        answer.state = 3;
+        answered(3);
     }
     function read(response) {
         if (response.status == 404) {
-            answer.state = 1;
+            answered(1);
             return;
         }
         if (!response.ok) return failed("the server answered " + response.status);
@@ -36,7 +41,7 @@ EM_JS(void, perch_remote_start, (const char* address, int maxBytes), {
                 at += take;
             });
             answer.bytes = bytes;
-            answer.state = 2;
+            answered(2);
         }
         function next() {
             return reader.read().then(function(chunk) {
@@ -76,6 +81,8 @@ EM_JS(char*, perch_remote_take, (int* size), {
     return out;
 });
 
+engine::sdk::PageRemoteSource* source = nullptr;  // the page's one source
+
 std::string Taken() {
     int size = 0;
     char* bytes = perch_remote_take(&size);
@@ -86,25 +93,49 @@ std::string Taken() {
 
 }  // namespace
 
-namespace engine {
+namespace engine::sdk {
 
 PageRemoteSource::PageRemoteSource(std::string address, ILog* log)
     : address_(std::move(address)), log_(log) {
-    perch_remote_start(address_.c_str(), int(sdk::JsonFileRemoteSource::kMaxBytes));
+    source = this;
+    perch_remote_start(address_.c_str(), int(JsonFileRemoteSource::kMaxBytes));
 }
 
-sdk::RemoteFetch PageRemoteSource::Fetch() {
+bool PageRemoteSource::Answered() const {
+    return PageFetch(perch_remote_state()) != PageFetch::Pending;
+}
+
+void PageRemoteSource::WhenAnswered(std::function<void()> then) {
+    if (Answered()) {
+        then();
+        return;
+    }
+    then_ = std::move(then);
+}
+
+void PageRemoteSource::OnAnswer() {
+    if (!then_) return;
+    std::function<void()> then = std::move(then_);
+    then_ = nullptr;
+    then();
+}
+
+RemoteFetch PageRemoteSource::Fetch() {
     switch (PageFetch(perch_remote_state())) {
         case PageFetch::Missing:
-            return sdk::RemoteFileMissing(address_, log_);
+            return RemoteFileMissing(address_, log_);
         case PageFetch::Text:
-            return sdk::RemoteValuesFromText(address_, Taken(), log_);
+            return RemoteValuesFromText(address_, Taken(), log_);
         case PageFetch::Pending:
-            return sdk::RemoteFetchFailed(address_, "not answered yet", log_);
+            return RemoteFetchFailed(address_, "not answered yet", log_);
         case PageFetch::Failed:
             break;
     }
-    return sdk::RemoteFetchFailed(address_, "cannot be fetched (" + Taken() + ")", log_);
+    return RemoteFetchFailed(address_, "cannot be fetched (" + Taken() + ")", log_);
 }
 
-}  // namespace engine
+}  // namespace engine::sdk
+
+extern "C" EMSCRIPTEN_KEEPALIVE void perch_remote_answered() {
+    if (source) source->OnAnswer();
+}
