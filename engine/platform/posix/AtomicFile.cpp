@@ -25,7 +25,9 @@ FileRead ReadBoundedFile(IFileLayer& files, const std::filesystem::path& file, s
     const int fd = files.Open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0) {
         const int error = errno;
-        out.status = error == ENOENT ? ReadStatus::Missing : ReadStatus::IoError;
+        // A folder that is a file (ENOTDIR) holds no file either.
+        out.status =
+            error == ENOENT || error == ENOTDIR ? ReadStatus::Missing : ReadStatus::IoError;
         out.error = Failure("cannot open", file, error);
         return out;
     }

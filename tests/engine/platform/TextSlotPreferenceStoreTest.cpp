@@ -9,6 +9,7 @@
 #include "engine/platform/MemoryTextSlot.h"
 #include "engine/platform/PreferenceJson.h"
 #include "engine/platform/TextSlotPreferenceStore.h"
+#include "tests/engine/platform/NewerStoreText.h"
 
 namespace engine {
 namespace {
@@ -75,14 +76,7 @@ TEST(TextSlotPreferenceStore, ANewerGamesTextIsNeverWrittenOver) {
     Store old;
     old.prefs->SetInt("level", 7);
     old.prefs->Save();
-    // The same record as a newer game would write it: a higher format, its checksum.
-    nlohmann::json record = nlohmann::json::parse(*old.slot->text);
-    record.erase("checksum");
-    record["format"] = kPreferenceFormat + 1;
-    char crc[16];
-    std::snprintf(crc, sizeof crc, "crc32:%08x", unsigned(Crc32(record.dump())));
-    record["checksum"] = crc;
-    const std::string newer = record.dump();
+    const std::string newer = perch_test::AsNewerVersionWrites(*old.slot->text);
     ASSERT_TRUE(ParsePreferences(newer).newer());
 
     Store s{newer};
