@@ -6,9 +6,9 @@
 // closed. Everything runs on the page's one thread; the game's sounds are
 // rendered in the idle time between frames.
 //
-// With "test" in the page's query (index.html?test) the page also answers
-// the control protocol's state, query, tap and frames through
-// Module.perchControl(line) for the browser tests.
+// The browser tests' build (perch_test, PERCH_TEST_HOOK) also gives the page
+// window.perch: the control protocol's state, query, tap and frames, and the
+// frame times. The page a player gets has none of it.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -20,7 +20,9 @@
 #include "app/GameHost.h"
 #include "app/GameLoop.h"
 #include "app/SoundDevice.h"
+#ifdef PERCH_TEST_HOOK
 #include "app/control/ControlSession.h"
+#endif
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebServices.h"
 #include "game/art/BirdArt.h"
@@ -35,8 +37,8 @@ EM_JS(void, perch_page_progress, (double share), {
 EM_JS(void, perch_page_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
-EM_JS(void, perch_page_ready, (int testHook), {
-    if (Module.onGameReady) Module.onGameReady(testHook != 0);
+EM_JS(void, perch_page_ready, (), {
+    if (Module.onGameReady) Module.onGameReady();
 });
 EM_JS(void, perch_page_failed, (const char* why), {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
@@ -59,12 +61,37 @@ EM_JS(void, perch_page_idle_work, (), {
     };
     schedule();
 });
-EM_JS(int, perch_page_test_flag, (),
-      { return new URLSearchParams(window.location.search).has("test") ? 1 : 0; });
+#ifdef PERCH_TEST_HOOK
+// The tests' window on the game.
+EM_JS(void, perch_page_test_hook, (), {
+    function control(request) {
+        var reply = JSON.parse(
+            Module.ccall("perch_control", "string", ["string"], [JSON.stringify(request)]));
+        if (!reply.ok) throw new Error(reply.error.type + ": " + (reply.error.message || ""));
+        return reply.result;
+    }
+    function number(v, name) {
+        if (typeof v != "number" || !isFinite(v)) throw new Error(name + " must be a number");
+        return v;
+    }
+    window.perch = {state : function(){return control({cmd : "state"}); },
+        query : function(path) {
+    if (typeof path != "string") throw new Error("path must be a text");
+    return control({cmd : "query", path : path});
+        },
+        tap : function(x, y) {
+    return control({cmd : "tap", x : number(x, "x"), y : number(y, "y")}); },
+        frames : function(n) {
+    return control({cmd : "frames", n : number(n, "n")}); },
+        frameTimes : function() {
+    return JSON.parse(Module.ccall("perch_frame_times", "string", [], []));
+        }
+};
+});
 
 // The frame callback's own cost and the time between frames, the last ten
-// seconds of them, for the benchmark; on a test page also the birds in the
-// air after each frame (read once the frame's time is taken).
+// seconds of them, and the birds in the air after each frame (read once the
+// frame's time is taken), for the benchmark.
 struct FrameTimes {
     static constexpr size_t kKeep = 600;
     std::vector<float> callbackMs, intervalMs, flying;
@@ -74,6 +101,7 @@ struct FrameTimes {
         v.push_back(value);
     }
 };
+#endif
 
 struct WebApp {
     engine::WebCanvas canvas;
@@ -81,13 +109,14 @@ struct WebApp {
     // Web Audio through OpenAL; the browser starts it on the first tap (index.html).
     std::unique_ptr<engine::audio::IAudioDevice> sound;
     std::unique_ptr<GameLoop> loop;
+#ifdef PERCH_TEST_HOOK
     std::unique_ptr<GameHost> view;  // the test hook's window on the game
     std::unique_ptr<ControlSession> session;
-    bool testHook = false;
-    bool firstFrame = true;
-    double last = 0;
     FrameTimes times;
     std::string reply;
+#endif
+    bool firstFrame = true;
+    double last = 0;
 };
 
 WebApp* app = nullptr;
@@ -114,11 +143,12 @@ void Frame() {
         }
         if (r == GameLoop::Start::Done) {
             std::fprintf(stderr, "perch: started (art %.1f ms)\n", a.loop->artMs());
-            if (a.testHook) {
-                a.view = std::make_unique<GameHost>(a.loop->engine());
-                a.session = std::make_unique<ControlSession>(*a.view);
-            }
-            perch_page_ready(a.testHook ? 1 : 0);
+#ifdef PERCH_TEST_HOOK
+            a.view = std::make_unique<GameHost>(a.loop->engine());
+            a.session = std::make_unique<ControlSession>(*a.view);
+            perch_page_test_hook();
+#endif
+            perch_page_ready();
             // The sounds are rendered while the page is idle, so no frame waits for them.
             perch_page_idle_work();
         }
@@ -127,13 +157,16 @@ void Frame() {
     }
     a.loop->Frame(a.canvas.TakePointer(), w, h, (t0 - a.last) / 1000.0);
     a.services.prefs.WriteIfChanged();
+#ifdef PERCH_TEST_HOOK
     const double t1 = emscripten_get_now();
     FrameTimes::Add(a.times.intervalMs, float(t0 - a.last));
     FrameTimes::Add(a.times.callbackMs, float(t1 - t0));
-    if (a.view) FrameTimes::Add(a.times.flying, float(a.view->Board().flying));
+    FrameTimes::Add(a.times.flying, float(a.view->Board().flying));
+#endif
     a.last = t0;
 }
 
+#ifdef PERCH_TEST_HOOK
 // The commands the page's test hook answers; the rest of the protocol
 // drives the fake services of the headless game and means nothing here.
 // What the protocol would refuse is refused here first: the page's build
@@ -166,6 +199,8 @@ std::string HookRefusal(const std::string& line, engine::Engine& e) {
     return {};
 }
 
+#endif
+
 }  // namespace
 
 extern "C" {
@@ -182,7 +217,8 @@ EMSCRIPTEN_KEEPALIVE int perch_idle_work(double ms) {
                : 0;
 }
 
-// One request line of the control protocol; the reply line. Test pages only.
+#ifdef PERCH_TEST_HOOK
+// One request line of the control protocol; the reply line.
 EMSCRIPTEN_KEEPALIVE const char* perch_control(const char* line) {
     if (!app || !app->session) return "{\"ok\":false,\"error\":{\"type\":\"unavailable\"}}";
     const std::string request = line ? line : "";
@@ -208,11 +244,12 @@ EMSCRIPTEN_KEEPALIVE const char* perch_frame_times() {
     return app->reply.c_str();
 }
 
+#endif
+
 }  // extern "C"
 
 int main() {
     app = new WebApp;  // lives as long as the page
-    app->testHook = perch_page_test_flag() != 0;
     std::string error;
     if (!app->canvas.Open(error)) {
         std::fprintf(stderr, "perch: %s\n", error.c_str());

@@ -42,30 +42,58 @@ target_compile_options(perch_web_app PUBLIC ${PERCH_WEB_CATCH})
 target_link_options(perch_web_app PUBLIC ${PERCH_WEB_CATCH})
 
 file(GLOB_RECURSE PERCH_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-add_executable(perch ${CMAKE_SOURCE_DIR}/app/WebApp.cpp)
-target_link_libraries(perch PRIVATE perch_web_app)
-add_dependencies(perch perch_web_font)
-set_target_properties(perch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PERCH_SITE} SUFFIX ".js")
-target_link_options(perch PRIVATE
+set(PERCH_PAGE_LINK
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-  -sEXPORTED_FUNCTIONS=_main,_perch_control,_perch_frame_times,_perch_page_hidden,_perch_idle_work,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lopenal
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PERCH_WEB_FONT}@/fonts/PerchSans-Bold.ttf")
-set_property(TARGET perch APPEND PROPERTY LINK_DEPENDS ${PERCH_LEVEL_FILES} ${PERCH_WEB_FONT})
+set(PERCH_PAGE_EXPORTS _main,_perch_page_hidden,_perch_idle_work,_malloc,_free)
 
-# The page, its manifest and, once everything is built, the service worker
-# that caches it all.
-foreach(f index.html manifest.webmanifest)
-  add_custom_command(OUTPUT ${PERCH_SITE}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${f} ${PERCH_SITE}/${f}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
-  list(APPEND PERCH_PAGE_FILES ${PERCH_SITE}/${f})
-endforeach()
+# The page's files (the game, its page, manifest, icons and service worker)
+# in `site`: perch.js from `target`.
+function(perch_page_site target site)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} OUTPUT_NAME perch
+                        SUFFIX ".js")
+  add_dependencies(${target} perch_web_font)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PERCH_LEVEL_FILES} ${PERCH_WEB_FONT})
+  set(page_files "")
+  foreach(f index.html manifest.webmanifest)
+    add_custom_command(OUTPUT ${site}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${f} ${site}/${f}
+      DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+    list(APPEND page_files ${site}/${f})
+  endforeach()
+  set(icons ${site}/icons/icon-192.png ${site}/icons/icon-512.png)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
+    COMMAND node $<TARGET_FILE:perch_icons> ${site}/icons
+    DEPENDS perch_icons
+    COMMENT "Painting the home-screen icons")
+  add_custom_target(${target}_site ALL
+    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in
+            -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    DEPENDS ${target} ${page_files} ${icons} ${CMAKE_SOURCE_DIR}/web/sw.js.in
+    BYPRODUCTS ${site}/sw.js
+    COMMENT "Writing the service worker")
+endfunction()
+
+# The page a player gets: no way into the game from the page's scripts.
+add_executable(perch ${CMAKE_SOURCE_DIR}/app/WebApp.cpp)
+target_link_libraries(perch PRIVATE perch_web_app)
+target_link_options(perch PRIVATE ${PERCH_PAGE_LINK} -sEXPORTED_FUNCTIONS=${PERCH_PAGE_EXPORTS})
+
+# The page of the browser tests and the benchmark (build/web/test-site): the
+# same game with the test hook (window.perch: the control protocol's state,
+# query, tap and frames, and the frame times).
+add_executable(perch_test ${CMAKE_SOURCE_DIR}/app/WebApp.cpp)
+target_link_libraries(perch_test PRIVATE perch_web_app)
+target_compile_definitions(perch_test PRIVATE PERCH_TEST_HOOK)
+target_link_options(perch_test PRIVATE ${PERCH_PAGE_LINK}
+  -sEXPORTED_FUNCTIONS=${PERCH_PAGE_EXPORTS},_perch_control,_perch_frame_times)
 
 # The home-screen icons, painted by the game's own art: a small program of
 # the web build run under node at build time.
@@ -74,16 +102,6 @@ target_link_libraries(perch_icons PRIVATE perch_game)
 # One file: this Emscripten's loader cannot fetch a .wasm beside it under a node with fetch.
 target_link_options(perch_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
                     -sINITIAL_MEMORY=64MB)
-set(PERCH_ICONS ${PERCH_SITE}/icons/icon-192.png ${PERCH_SITE}/icons/icon-512.png)
-add_custom_command(OUTPUT ${PERCH_ICONS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PERCH_SITE}/icons
-  COMMAND node $<TARGET_FILE:perch_icons> ${PERCH_SITE}/icons
-  DEPENDS perch_icons
-  COMMENT "Painting the home-screen icons")
 
-add_custom_target(perch_site ALL
-  COMMAND ${CMAKE_COMMAND} -DSITE=${PERCH_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in
-          -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
-  DEPENDS perch ${PERCH_PAGE_FILES} ${PERCH_ICONS} ${CMAKE_SOURCE_DIR}/web/sw.js.in
-  BYPRODUCTS ${PERCH_SITE}/sw.js
-  COMMENT "Writing the service worker")
+perch_page_site(perch ${PERCH_SITE})
+perch_page_site(perch_test ${CMAKE_BINARY_DIR}/test-site)

@@ -24,7 +24,11 @@ namespace {
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Through the stream, which turns a read error into its state; the
+    // buffer's own iterator would throw it.
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {

@@ -18,7 +18,9 @@ import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants } from "node:zlib";
 import { loadavg } from "node:os";
-import { launchPhone, serveSite, siteDir, state, waitState } from "../../tests/web/browser.mjs";
+import {
+  launchPhone, serveSite, siteDir, state, testSiteDir, waitState,
+} from "../../tests/web/browser.mjs";
 
 const KIB = 1024;
 // An idle-time call may run past its time by a short step, or by readying a
@@ -52,7 +54,8 @@ for (const file of files(siteDir).sort()) {
 report("everything the page loads, brotli", (total / KIB).toFixed(1), budgets.bytes / KIB, " KiB",
        total <= budgets.bytes);
 
-const site = await serveSite(siteDir);
+// The timings on the tests' build, which can read the game.
+const site = await serveSite(testSiteDir);
 const { browser } = await launchPhone();
 const phoneContext = (b) => b.newContext({ viewport: { width: 390, height: 844 },
                                           deviceScaleFactor: 2, hasTouch: true, isMobile: true });
@@ -62,7 +65,7 @@ try {
   for (let i = 0; i < 5; ++i) {
     const context = await phoneContext(browser);
     const page = await context.newPage();
-    await page.goto(site.url + "index.html?test");
+    await page.goto(site.url + "index.html");
     await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
     const t = await page.evaluate(() => window.perchPage);
     firsts.push(t.firstFrameMs);
@@ -102,7 +105,7 @@ try {
     requestAnimationFrame(tick);
   });
   const page = await context.newPage();
-  await page.goto(site.url + "index.html?test");
+  await page.goto(site.url + "index.html");
   await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
   await waitState(page, (s) => s.level === TWELVE_BRANCH_LEVEL, "level 136");
   await page.evaluate(() => window.perch.frameTimes());  // forget the start-up

@@ -1,7 +1,8 @@
 #include "engine/sdk/AnalyticsService.h"
 
 #include <nlohmann/json.hpp>
-#include <system_error>
+
+#include "engine/platform/posix/AtomicFile.h"
 
 namespace engine::sdk {
 
@@ -23,10 +24,10 @@ std::string ParametersText(const std::vector<AnalyticsParameter>& parameters) {
 }
 
 AnalyticsService::AnalyticsService(AnalyticsServiceOptions options)
-    : options_(std::move(options)) {}
+    : options_(std::move(options)), files_(options_.files ? *options_.files : PosixFiles()) {}
 
 AnalyticsService::~AnalyticsService() {
-    if (out_) std::fclose(out_);
+    CloseFile();
 }
 
 void AnalyticsService::LogEvent(std::string_view name) {
@@ -57,38 +58,43 @@ std::string AnalyticsService::Line(const AnalyticsEvent& event) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+bool AnalyticsService::OpenFile(bool truncate) {
+    out_ = OpenForAppend(files_, options_.file, truncate, error_);
+    if (out_ < 0) return false;
+    struct stat info {};
+    written_ = files_.Fstat(out_, info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    return true;
+}
+
+void AnalyticsService::CloseFile() {
+    if (out_ >= 0) files_.Close(out_);
+    out_ = -1;
+}
+
 void AnalyticsService::Append(const std::string& line) {
-    namespace fs = std::filesystem;
-    const std::size_t bytes = line.size() + 1;
-    if (!out_ && !failed_) {
-        std::error_code ec;
-        if (options_.file.has_parent_path())
-            fs::create_directories(options_.file.parent_path(), ec);
-        out_ = std::fopen(options_.file.c_str(), "ab");
-        if (out_) {
-            written_ = static_cast<std::size_t>(fs::file_size(options_.file, ec));
-            if (ec) written_ = 0;
-        }
+    if (failed_) return;
+    const std::string text = line + "\n";
+    if (out_ < 0) {
+        if (options_.file.has_parent_path()) files_.MakeFolders(options_.file.parent_path());
+        OpenFile(false);
     }
-    if (out_ && written_ > 0 && written_ + bytes > options_.maxFileBytes) {
-        std::fclose(out_);
-        out_ = nullptr;
-        std::error_code ec;
-        fs::path older = options_.file;
+    if (out_ >= 0 && written_ > 0 && written_ + text.size() > options_.maxFileBytes) {
+        CloseFile();
+        std::filesystem::path older = options_.file;
         older += ".1";
-        fs::rename(options_.file, older, ec);
-        out_ = std::fopen(options_.file.c_str(), ec ? "wb" : "ab");
-        written_ = 0;
+        // Where the file cannot become the older one, it starts again empty.
+        OpenFile(files_.Rename(options_.file, older) != 0);
     }
-    if (!out_ || std::fputs(line.c_str(), out_) < 0 || std::fputc('\n', out_) < 0 ||
-        std::fflush(out_) != 0) {
-        if (!failed_)
-            LogTo(options_.log, LogLevel::Error,
-                  "analytics: cannot write " + options_.file.string() + "; events are not kept");
+    if (out_ >= 0) error_ = WriteAll(files_, out_, options_.file, text);
+    if (out_ < 0 || !error_.empty()) {
+        LogTo(options_.log, LogLevel::Error,
+              "analytics: cannot write " + options_.file.string() + " (" + error_ +
+                  "); events are not kept");
         failed_ = true;
+        CloseFile();
         return;
     }
-    written_ += bytes;
+    written_ += text.size();
 }
 
 std::vector<AnalyticsEvent> AnalyticsService::Recent() const {

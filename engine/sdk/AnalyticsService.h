@@ -4,18 +4,20 @@
 // would take it past the size limit, it becomes "<file>.1" (replacing an
 // older one) and a new file begins, so at most twice the limit stays on disk.
 // The service can also keep the latest events in memory (a bounded record
-// the headless game and the tests read). A file that cannot be written is
-// named once in an error line; the events still reach the memory record.
+// the headless game and the tests read). A file that cannot be written, or
+// that is not a regular file (a FIFO, a device: the game never waits on
+// one), is named once in an error line; the events still reach the memory
+// record.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 
 #include "engine/platform/IClock.h"
 #include "engine/platform/ILog.h"
+#include "engine/platform/posix/FileLayer.h"
 #include "engine/sdk/IAnalytics.h"
 
 namespace engine::sdk {
@@ -32,6 +34,7 @@ struct AnalyticsServiceOptions {
     std::size_t keepInMemory = 0;         // latest events kept for readers
     const IClock* clock = nullptr;        // time stamps; none: 0
     ILog* log = nullptr;
+    IFileLayer* files = nullptr;  // the real file system when null
 };
 
 class AnalyticsService final : public IAnalytics {
@@ -56,13 +59,18 @@ public:
 
 private:
     void Append(const std::string& line);
+    // Opens the file (emptied when `truncate`); false when it cannot be.
+    bool OpenFile(bool truncate);
+    void CloseFile();
 
     AnalyticsServiceOptions options_;
     mutable std::mutex mutex_;
     std::deque<AnalyticsEvent> recent_;
-    std::FILE* out_ = nullptr;
+    IFileLayer& files_;
+    int out_ = -1;
     std::size_t written_ = 0;  // bytes in the current file
     bool failed_ = false;      // the file could not be written; said once
+    std::string error_;        // why, for that line
 };
 
 }  // namespace engine::sdk

@@ -1,10 +1,9 @@
 #include "engine/sdk/RemoteSource.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/platform/JsonDepth.h"
+#include "engine/platform/posix/AtomicFile.h"
 
 namespace engine::sdk {
 namespace {
@@ -60,14 +59,22 @@ RemoteFetch JsonFileRemoteSource::Fetch() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec) && !ec) return {};  // no file: the server holds none
     const std::string where = file_.string();
-    const auto size = std::filesystem::file_size(file_, ec);
-    if (ec) return RemoteFetchFailed(where, ec.message(), log_);
-    if (size > kMaxBytes) return TooLarge(where, log_);
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return RemoteFetchFailed(where, "cannot be opened", log_);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return RemoteFetchFailed(where, "cannot be read", log_);
-    return RemoteValuesFromText(where, text, log_);
+    // Read through the file layer: a disk error is an answer, never a throw,
+    // and a FIFO in the file's place never blocks.
+    const FileRead read = ReadBoundedFile(PosixFiles(), file_, kMaxBytes);
+    switch (read.status) {
+        case ReadStatus::Ok:
+            return RemoteValuesFromText(where, read.text, log_);
+        case ReadStatus::Missing:
+            return {};
+        case ReadStatus::TooLarge:
+            return TooLarge(where, log_);
+        case ReadStatus::NotRegular:
+            return RemoteFetchFailed(where, "not a regular file", log_);
+        case ReadStatus::IoError:
+            break;
+    }
+    return RemoteFetchFailed(where, read.error, log_);
 }
 
 RemoteFetch MemoryRemoteSource::Fetch() {

@@ -63,7 +63,9 @@ bool LevelFolder::List(const std::filesystem::path& folder, std::vector<Entry>& 
         error = "cannot list " + folder.string() + ": " + ec.message();
         return false;
     }
-    for (const auto& item : it) {
+    // Stepped by hand: the range loop's step throws on a read error.
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::directory_entry& item = *it;
         const std::string name = item.path().filename().string();
         constexpr std::string_view kPrefix = "level_", kSuffix = ".json";
         if (name.size() <= kPrefix.size() + kSuffix.size() || name.rfind(kPrefix, 0) != 0 ||
@@ -76,6 +78,10 @@ bool LevelFolder::List(const std::filesystem::path& folder, std::vector<Entry>& 
         const auto [ptr, bad] = std::from_chars(first, last, level);
         if (bad != std::errc{} || ptr != last || level < 1 || *first == '0') continue;
         entries.push_back({level, item.path()});
+    }
+    if (ec) {
+        error = "cannot list " + folder.string() + ": " + ec.message();
+        return false;
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.level < b.level; });

@@ -1,8 +1,8 @@
-// What the browser tests and the page benchmark share: the built site served
-// on 127.0.0.1, Debian's Chromium started headless as a phone (touch,
-// 390 x 844 CSS pixels at a pixel ratio of 2), the page's test hook
-// (index.html?test) to read the game, and real touch taps on the canvas
-// where the game shows a thing.
+// What the browser tests and the page benchmark share: the built sites served
+// on 127.0.0.1 (the page a player gets, and the tests' build of it with the
+// test hook, window.perch, to read the game), Debian's Chromium started
+// headless as a phone (touch, 390 x 844 CSS pixels at a pixel ratio of 2),
+// and real touch taps on the canvas where the game shows a thing.
 import { chromium } from "playwright-core";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -10,7 +10,9 @@ import { fileURLToPath } from "node:url";
 import { serveSite } from "../../web/serve.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+// The page a player gets (scripts/web serves it), and the tests' build.
 export const siteDir = process.env.PERCH_SITE || join(root, "build", "web", "site");
+export const testSiteDir = process.env.PERCH_TEST_SITE || join(root, "build", "web", "test-site");
 export const shotDir = join(root, "build", "web", "screenshots");
 export const phone = { width: 390, height: 844, ratio: 2 };
 const DESIGN = { width: 1080, height: 1920 };
@@ -89,7 +91,7 @@ export async function openGame(page, url, log = []) {
   page.on("console", (m) => log.push(m.text()));
   const started = page.waitForEvent("console", {
     predicate: (m) => m.text().startsWith("perch: started"), timeout: 30000 });
-  await page.goto(url + "index.html?test");
+  await page.goto(url + "index.html");
   await started;
   return errors;
 }

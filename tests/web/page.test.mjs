@@ -15,8 +15,8 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  findObject, launchPhone, openGame, pageEval, query, serveSite, shot, shown, siteDir, stackPath,
-  state, storedPrefs, tapDesign, tapObject, waitGame, waitPage, waitShown, waitState,
+  findObject, launchPhone, openGame, pageEval, query, serveSite, shot, shown, stackPath,
+  state, storedPrefs, tapDesign, tapObject, testSiteDir, waitGame, waitPage, waitShown, waitState,
 } from "./browser.mjs";
 
 const MAX_BIRDS = 4;
@@ -76,7 +76,7 @@ describe("the page on a phone", () => {
   const log = [];
 
   before(async () => {
-    site = await serveSite(siteDir);
+    site = await serveSite(testSiteDir);
     site.put(REMOTE, '{"ads_skip": tru');  // broken
     ({ browser, context } = await launchPhone());
     page = await context.newPage();

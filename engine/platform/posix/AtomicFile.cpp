@@ -77,20 +77,53 @@ FileRead ReadBoundedFile(IFileLayer& files, const std::filesystem::path& file, s
     return out;
 }
 
-std::string WriteSynced(IFileLayer& files, const std::filesystem::path& file,
-                        std::string_view text) {
-    const int fd = files.Open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return Failure("cannot create", file, errno);
+int OpenForAppend(IFileLayer& files, const std::filesystem::path& file, bool truncate,
+                  std::string& error) {
+    // Non-blocking, so that opening a FIFO without a reader fails at once
+    // instead of waiting for one.
+    const int fd = files.Open(
+        file, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | (truncate ? O_TRUNC : 0),
+        0644);
+    if (fd < 0) {
+        const int failed = errno;
+        // ENXIO: a FIFO with no reader, or a socket.
+        error = failed == ENXIO ? file.string() + " is not a regular file"
+                                : Failure("cannot open", file, failed);
+        return -1;
+    }
+    struct stat info {};
+    if (files.Fstat(fd, info) != 0) {
+        error = Failure("cannot examine", file, errno);
+        files.Close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = file.string() + " is not a regular file";
+        files.Close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string WriteAll(IFileLayer& files, int fd, const std::filesystem::path& file,
+                     std::string_view text) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = files.Write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            std::string error = Failure("cannot write", file, n < 0 ? errno : ENOSPC);
-            files.Close(fd);
-            return error;
-        }
+        if (n <= 0) return Failure("cannot write", file, n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+std::string WriteSynced(IFileLayer& files, const std::filesystem::path& file,
+                        std::string_view text) {
+    const int fd = files.Open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return Failure("cannot create", file, errno);
+    if (std::string error = WriteAll(files, fd, file, text); !error.empty()) {
+        files.Close(fd);
+        return error;
     }
     if (files.Fsync(fd) != 0) {
         std::string error = Failure("cannot sync", file, errno);

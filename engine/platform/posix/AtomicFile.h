@@ -31,6 +31,18 @@ struct FileRead {
 // blocks on a FIFO and never reads more than cap + 1 bytes.
 FileRead ReadBoundedFile(IFileLayer& files, const std::filesystem::path& file, std::size_t cap);
 
+// Opens `file` for appending, creating it when missing (or emptying it when
+// `truncate`), when it is a regular file. Never blocks on a FIFO and refuses
+// anything that is not a regular file (a FIFO, a device, a folder). The
+// descriptor, or -1 with `error` saying what failed.
+int OpenForAppend(IFileLayer& files, const std::filesystem::path& file, bool truncate,
+                  std::string& error);
+
+// Writes all of `text` to `fd` (a short write goes on where it stopped).
+// Empty on success, else what failed.
+std::string WriteAll(IFileLayer& files, int fd, const std::filesystem::path& file,
+                     std::string_view text);
+
 // Creates (or truncates) `file`, writes `text` and syncs it. Empty on
 // success, else what failed.
 std::string WriteSynced(IFileLayer& files, const std::filesystem::path& file,

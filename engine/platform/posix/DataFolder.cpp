@@ -1,6 +1,7 @@
 #include "engine/platform/posix/DataFolder.h"
 
 #include <cstdlib>
+#include <system_error>
 
 namespace engine {
 
@@ -12,7 +13,11 @@ std::filesystem::path DefaultDataFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
         return std::filesystem::path(home) / ".local" / "share" / "perch";
     }
-    return std::filesystem::current_path() / "perch-data";
+    // A working folder that cannot be named (removed meanwhile) leaves the
+    // name relative to it.
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return (ec ? std::filesystem::path() : here) / "perch-data";
 }
 
 }  // namespace engine

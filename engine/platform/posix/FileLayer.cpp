@@ -42,17 +42,19 @@ public:
         return rc;
     }
     int MakeFolders(const std::filesystem::path& folder) override {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (std::filesystem::is_directory(folder)) return 0;
-        errno = ec ? ec.value() : ENOTDIR;
+        std::error_code made, checked;
+        std::filesystem::create_directories(folder, made);
+        if (std::filesystem::is_directory(folder, checked)) return 0;
+        errno = made ? made.value() : checked ? checked.value() : ENOTDIR;
         return -1;
     }
     std::vector<std::string> List(const std::filesystem::path& folder) override {
         std::vector<std::string> out;
         std::error_code ec;
-        for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
-            out.push_back(item.path().filename().string());
+        // Stepped by hand: the range loop's step throws on a read error.
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            out.push_back(it->path().filename().string());
         }
         return out;
     }

@@ -1,5 +1,9 @@
 #include "engine/sdk/AnalyticsService.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -88,6 +92,42 @@ TEST(AnalyticsServiceTest, AFileThatCannotBeWrittenIsNamedOnceAndTheGameGoesOn) 
     EXPECT_TRUE(log.Contains("analytics: cannot write"));
     EXPECT_EQ(service.RecentNames().size(), 2u);
 }
+
+// A FIFO in the file's place, with a reader on its other end or none: the
+// game neither waits on it nor writes into it, says so once and goes on.
+class AnalyticsFifoTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AnalyticsFifoTest, IsRefusedOnceAndNeverWaitedOn) {
+    perch_test::TempFolder dir;
+    const auto file = dir / "analytics.jsonl";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    const int reader = GetParam() ? ::open(file.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    if (GetParam()) {
+        ASSERT_GE(reader, 0);
+    }
+    engine::MemoryLog log;
+    {
+        AnalyticsService service({.file = file, .keepInMemory = 10, .log = &log});
+        service.LogEvent("start_level1");
+        service.LogEvent("start_level2");
+        EXPECT_EQ(service.RecentNames().size(), 2u);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("is not a regular file"), std::string::npos)
+        << log.Lines()[0].text;
+    if (reader >= 0) {
+        char byte = 0;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "an event was written into the FIFO";
+        ::close(reader);
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, AnalyticsFifoTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WithAReader" : "WithoutAReader");
+});
 
 TEST(AnalyticsServiceTest, NamesThatAreNotTextAreWrittenReplacedNotThrown) {
     const std::string line =
