@@ -376,6 +376,9 @@ std::string JsonFilePreferenceStore::WriteOnce(const std::string& text) {
         files_.Unlink(temp);
         return error;
     };
+    // Whatever has this name (a file left by a process of the same number, a
+    // planted link) goes; the new file is created in its place.
+    files_.Unlink(temp);
     if (std::string failed = WriteSynced(files_, temp, text); !failed.empty()) return fail(failed);
     // What reached the file must be what was meant before it replaces a
     // good copy.

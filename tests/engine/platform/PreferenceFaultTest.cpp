@@ -238,6 +238,10 @@ struct StartRead {
     int playsFrom;  // the level played until they read (0: the defaults)
 };
 
+void PrintTo(const StartRead& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class StartReadTest : public ::testing::TestWithParam<StartRead> {};
 
 // The game plays from the newest copy it could read, saves nothing over the
@@ -430,8 +434,9 @@ TEST(PreferenceFaultTest, APowerCutAnywhereInASaveLeavesTheOldOrTheNewStore) {
             }
             newSeen += now == acked + 1;
             acked = now;
-            // The save of round now + 1 dies after a random call.
-            const int calls = std::uniform_int_distribution<int>(1, 33)(random);
+            // The save of round now + 1 dies after a random call (a whole save
+            // of three generations makes 31).
+            const int calls = std::uniform_int_distribution<int>(1, 34)(random);
             int count = 0;
             faulty.beforeCall([&](FileOp) {
                 if (++count == calls) {
@@ -487,6 +492,76 @@ TEST_F(RealFolderTest, AStoreLargerThanTheCapIsNotRead) {
     EXPECT_TRUE(store.Entries().empty());
     EXPECT_TRUE(log.Contains("is larger than"));
 }
+
+// Links planted in the data folder, to a file elsewhere or to a name that
+// does not exist yet, where the store writes its new file or its backup, or
+// in place of the store itself: the store never writes through one, the
+// store file never becomes one, and no progress is lost.
+struct PlantedLink {
+    const char* name;
+    std::string (*at)();  // the link's name in the data folder
+    bool targetExists;
+};
+
+std::string Pid() {
+    return std::to_string(::getpid());
+}
+
+void PrintTo(const PlantedLink& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StoreLinkTest : public ::testing::TestWithParam<PlantedLink> {};
+
+TEST_P(StoreLinkTest, NothingIsWrittenThroughALinkAndTheStoreNeverBecomesOne) {
+    const PlantedLink& c = GetParam();
+    perch_test::TempFolder root;
+    const std::filesystem::path data = root / "data", elsewhere = root / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    {
+        JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = data});
+        store.SetInt("level", 9);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::filesystem::path target = elsewhere / "theirs.json";
+    const std::string theirs = PreferencesToJson({{"level", 40}});
+    if (c.targetExists) std::ofstream(target) << theirs;
+    const std::filesystem::path link = data / c.at();
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+    MemoryLog log;
+    {
+        JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = data, .log = &log});
+        const int start = store.GetInt("level");
+        for (int level = start + 1; level <= start + 3; ++level) {
+            store.SetInt("level", level);
+            ASSERT_TRUE(store.Flush()) << store.lastSaveError();
+        }
+    }
+    if (c.targetExists) {
+        std::ifstream in(target);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), theirs);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(data / "prefs.json")));
+    JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = data});
+    // The store file read through a link counts as the store it names.
+    EXPECT_EQ(store.GetInt("level"), c.at() == "prefs.json" && c.targetExists ? 43 : 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, StoreLinkTest,
+    ::testing::Values(
+        PlantedLink{"NewFileToAFile", [] { return "prefs.json.tmp-" + Pid(); }, true},
+        PlantedLink{"NewFileToNothing", [] { return "prefs.json.tmp-" + Pid(); }, false},
+        PlantedLink{"NewBackupToAFile", [] { return "prefs.json.bak.tmp-" + Pid(); }, true},
+        PlantedLink{"NewBackupToNothing", [] { return "prefs.json.bak.tmp-" + Pid(); }, false},
+        PlantedLink{"StoreToAFile", [] { return std::string("prefs.json"); }, true},
+        PlantedLink{"BackupToAFile", [] { return std::string("prefs.json.bak"); }, true},
+        PlantedLink{"BackupToNothing", [] { return std::string("prefs.json.bak"); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RealFolderTest, OnlyTheStoresOwnLeftoversAreCleanedUp) {
     // A pid that runs no process: pid_max is at most 2^22.
