@@ -262,22 +262,36 @@ void SceneDrawer::DrawImage(const Image& image, const Affine& world, const Clip&
 bool SceneDrawer::LayoutText(const Text& text, std::vector<TextLine>& lines, float& fs) const {
     if (!font_ || !font_->loaded() || text.text().empty()) return false;
     const Rect r = text.transform()->rect();
-    fs = text.fontSize();
-    if (fs <= 0 || r.width <= 0) return false;
+    const float design = text.fontSize();
+    if (design <= 0 || r.width <= 0) return false;
     const float lh = font_->lineHeight();
-    // Wrap only when the rectangle has room for a second line; shrink what
-    // still does not fit, so a label never spills over its neighbours.
-    const bool multiLine = r.height >= 2 * lh * fs || text.text().find('\n') != std::string::npos;
-    lines = font_->Layout(text.text(), multiLine ? r.width / fs : 0);
-    float widest = 0;
-    for (const TextLine& l : lines) widest = std::max(widest, l.width);
-    if (widest * fs > r.width) fs = r.width / widest;
-    if (float(lines.size()) * lh * fs > r.height && r.height > 0)
-        fs = std::min(fs, r.height / (float(lines.size()) * lh));
-    return true;
+    // A label wraps onto as many lines as its rectangle holds before it
+    // shrinks: of every count of lines, the one that draws it largest wins
+    // (and the fewest lines among equals). What still does not fit shrinks,
+    // so a label never spills over its neighbours.
+    constexpr int kMostLines = 6;
+    const bool breaks = text.text().find('\n') != std::string::npos;
+    fs = 0;
+    for (int n = 1; n <= kMostLines; ++n) {
+        float size = design;
+        if (r.height > 0) size = std::min(size, r.height / (float(n) * lh));
+        std::vector<TextLine> laid =
+            font_->Layout(text.text(), n > 1 || breaks ? r.width / size : 0);
+        float widest = 0;
+        for (const TextLine& l : laid) widest = std::max(widest, l.width);
+        if (widest * size > r.width) size = r.width / widest;
+        if (r.height > 0 && float(laid.size()) * lh * size > r.height)
+            size = r.height / (float(laid.size()) * lh);
+        if (size > fs * 1.001f) {
+            fs = size;
+            lines = std::move(laid);
+        }
+        if (size >= design) break;  // nothing draws it larger than its own size
+    }
+    return fs > 0;
 }
 
-std::optional<Rect> SceneDrawer::TextExtent(const Text& text) const {
+std::optional<SceneDrawer::TextFit> SceneDrawer::FitOf(const Text& text) const {
     std::vector<TextLine> lines;
     float fs = 0;
     if (!LayoutText(text, lines, fs)) return std::nullopt;
@@ -289,7 +303,13 @@ std::optional<Rect> SceneDrawer::TextExtent(const Text& text) const {
     float x = r.x;
     if (text.alignment() == Text::Align::Center) x = r.x + (r.width - w) / 2;
     if (text.alignment() == Text::Align::Right) x = r.x + r.width - w;
-    return Rect{x, r.y + r.height / 2 - blockH / 2, w, blockH};
+    return TextFit{Rect{x, r.y + r.height / 2 - blockH / 2, w, blockH}, int(lines.size()), fs};
+}
+
+std::optional<Rect> SceneDrawer::TextExtent(const Text& text) const {
+    const std::optional<TextFit> fit = FitOf(text);
+    if (!fit) return std::nullopt;
+    return fit->extent;
 }
 
 void SceneDrawer::DrawText(const Text& text, const Affine& world, const Clip& clip) {

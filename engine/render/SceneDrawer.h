@@ -33,8 +33,16 @@ public:
     // The view of the scene's camera (or the design view when there is none).
     DrawView ViewOf(Engine& engine);
 
-    // Where a label's lines go in its own rectangle's space (the block of
-    // its laid-out lines, after any shrinking to fit); nothing when it draws nothing.
+    // How a label is drawn: where its lines go in its own rectangle's space
+    // (the block of its laid-out lines, after any shrinking to fit), how many
+    // there are and the font size they are drawn at.
+    struct TextFit {
+        Rect extent;
+        int lines = 0;
+        float fontSize = 0;
+    };
+    // Nothing when the label draws nothing.
+    std::optional<TextFit> FitOf(const Text& text) const;
     std::optional<Rect> TextExtent(const Text& text) const;
 
     // Sprite names images asked for that the atlas does not hold (drawn as

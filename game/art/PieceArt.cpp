@@ -86,13 +86,15 @@ Bitmap Fog() {
     Bitmap b(170, 170);
     Painter p(b);
     // The bird stands from y 10 to 160 of the puff and is 110 wide: a full,
-    // flat-bottomed mass with rounded puffs on top hides all of it.
+    // flat-bottomed mass with rounded puffs on top hides all of it. The mass
+    // reaches well into the puffs on top, so that where they join the shape is
+    // solid: a thin gap there would let the hidden bird's colour through.
     auto dist = [](Vec2 q) {
-        float d = RoundRect(q, {85, 44}, {72, 36}, 30);
+        float d = RoundRect(q, {85, 58}, {72, 50}, 30);
         d = SmoothUnion(d, Circle(q, {62, 118}, 36), 10);
         d = SmoothUnion(d, Circle(q, {100, 126}, 42), 10);
-        d = SmoothUnion(d, Circle(q, {30, 80}, 24), 8);
-        d = SmoothUnion(d, Circle(q, {142, 84}, 26), 8);
+        d = SmoothUnion(d, Circle(q, {30, 84}, 24), 10);
+        d = SmoothUnion(d, Circle(q, {140, 90}, 26), 10);
         return d;
     };
     p.Fill(

@@ -47,7 +47,9 @@ Bird* BuildBirdTemplate(engine::Engine& engine, engine::Transform* parent,
     // Children draw over the bird: the sparkle while it leaves, the fog over all.
     bird->fx_finish = Overlay(engine, "FxFinish", t, sprites::kSparkle, 220, 75);
     bird->fx_finish->SetActive(false);
-    bird->Fog(Overlay(engine, "Fog", t, sprites::kFog, 170, 75));
+    // The puff reaches past the tuft of a breathing bird with its head tilted: every pixel of
+    // a hidden bird lies under its opaque inside, none under its soft edge.
+    bird->Fog(Overlay(engine, "Fog", t, sprites::kFog, 180, 77));
     return bird;
 }
 

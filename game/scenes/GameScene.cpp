@@ -154,9 +154,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildBoard(p);
     BuildWind(p);
     BuildMainPanel(p);
+    // Guidance points at the board and the bars: every panel is drawn over it.
+    BuildTutorial(p);
     BuildSettingPanel(p);
     BuildDevMenu(p);
-    BuildTutorial(p);
     BuildWinPanel(p);
     BuildWinEffect(p);
     BuildShopPanel(p);

@@ -157,7 +157,9 @@ void BuildTutorial(Parts& p) {
     Builder& b = p.b;
     Tutorial* tut = p.tut;
     GameObject* tutorial = b.FullScreen("Tutorial", p.canvas);
-    tut->txtTut = b.Label("TxtTut", tutorial->transform(), "", {960, 120}, {0, 740, 0}, 52);
+    // Room for the longest line on three lines at a size as readable as the first level's,
+    // between the top bar and the birds of the top row.
+    tut->txtTut = b.Label("TxtTut", tutorial->transform(), "", {1000, 170}, {0, 700, 0}, 52);
     tut->txtTut->gameObject()->SetActive(false);
     Image* hand = b.ImageNode("Hand", tutorial->transform(), sprites::kHand, {160, 160});
     // Placed by its fingertip.
@@ -217,10 +219,13 @@ void BuildWinPanel(Parts& p) {
     ui->winPanelOb = win;
 }
 
-// The win's sparkle over the panel.
+// The win's sparkle: a ring round the top of the win card, on the dimmed board
+// and behind the card, so that it never crosses the card's headline or numbers.
 void BuildWinEffect(Parts& p) {
+    Transform* win = p.ui->winPanelOb->transform();
     GameObject* fxWin =
-        p.b.ImageNode("FxWin", p.canvas, sprites::kSparkle, {900, 900}, {0, 500, 0})->gameObject();
+        p.b.ImageNode("FxWin", win, sprites::kSparkle, {900, 900}, {0, 500, 0})->gameObject();
+    fxWin->transform()->SetSiblingIndex(1);  // after the dim, before the card
     fxWin->SetActive(false);
     p.ui->fx_win = fxWin;
 }

@@ -817,6 +817,61 @@ TEST_P(ScreenshotTest, FogLevelWindBlowsTheFogAway) {
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
+// A fog level's file written to `dir`, with the birds under the fog of every branch turned
+// round by `turn` places (0: as the game ships it). The birds on top and the number of each
+// type stay, so the level plays the same while every hidden bird is another one.
+void FogLevelFile(const fs::path& dir, int level, int turn) {
+    std::ifstream in(fs::path(PERCH_ASSETS_DIR) / "Data/Levels" /
+                     ("level_" + std::to_string(level + 1) + ".json"));
+    json file = json::parse(in);
+    std::vector<int> birds = file["birdType"];
+    for (size_t branch = 0; branch + 4 <= birds.size(); branch += 4) {
+        const auto hidden = birds.begin() + std::ptrdiff_t(branch);
+        std::rotate(hidden, hidden + turn, hidden + 3);
+    }
+    file["birdType"] = birds;
+    fs::create_directories(dir);
+    std::ofstream(dir / ("level_" + std::to_string(level + 1) + ".json")) << file.dump();
+}
+
+// Fog hides: two boards that differ only in the birds under the fog draw the same pixels.
+TEST_P(ScreenshotTest, FogDrawsTheSameWhateverBirdsItHides) {
+    const std::string size = SizeName(GetParam());
+    Shot shots[2];
+    for (int turn = 0; turn < 2; ++turn) {
+        const fs::path dir =
+            fs::path(PERCH_TEST_TMP) / ("fog_levels_" + size + "_" + std::to_string(turn));
+        FogLevelFile(dir, kFogLevel, turn);
+        shots[turn] = Run("fog_hides_" + std::to_string(turn), kFogLevel, kSettledFrame,
+                          {"--levels", dir.string()});
+        if (HasFailure()) return;
+    }
+    int fogged = 0, differ = 0;
+    const json &a = shots[0].report["stacks"], &b = shots[1].report["stacks"];
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        fogged += a[i]["fogged"].get<int>();
+        EXPECT_EQ(a[i]["fogged"], b[i]["fogged"]);
+        for (size_t k = 0; k < a[i]["types"].size(); ++k)
+            differ += a[i]["types"][k] != b[i]["types"][k];
+    }
+    EXPECT_GT(fogged, 6) << "birds under the fog";
+    EXPECT_EQ(differ, fogged) << "the two boards differ in every hidden bird and nowhere else";
+    const Png &p = shots[0].png, &q = shots[1].png;
+    ASSERT_EQ(p.width, q.width);
+    ASSERT_EQ(p.height, q.height);
+    int changed = 0, x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (Distance(p.at(x, y), q.at(x, y)) > 0) {
+                ++changed;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
+                y1 = std::max(y1, y);
+            }
+    EXPECT_EQ(changed, 0) << "pixels that show what the fog hides, within (" << x0 << ", " << y0
+                          << ") - (" << x1 << ", " << y1 << ")";
+}
+
 // A player with coins to spend.
 void Rich(const fs::path& data) {
     engine::JsonFilePreferenceStore store({.folder = data});

@@ -159,6 +159,26 @@ TEST(GameArt, BirdsStandTallAndClearOfTheirNeighbours) {
     }
 }
 
+// The fog puff hides the bird under it: no thin seam inside it lets the bird's colour through
+// (a texel short of opaque with opaque ones a few texels above and below it).
+TEST(GameArt, TheFogPuffHasNoSeeThroughSeam) {
+    const engine::Bitmap fog = Cut(Art().atlas, game::sprites::kFog);
+    ASSERT_FALSE(fog.empty());
+    auto opaque = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < fog.width && y < fog.height && fog.at(x, y)[3] == 255;
+    };
+    constexpr int kSeam = 6;  // texels
+    int seam = 0;
+    for (int y = 0; y < fog.height; ++y)
+        for (int x = 0; x < fog.width; ++x) {
+            if (opaque(x, y)) continue;
+            bool up = false, down = false;
+            for (int d = 1; d <= kSeam; ++d) up |= opaque(x, y - d), down |= opaque(x, y + d);
+            seam += up && down;
+        }
+    EXPECT_EQ(seam, 0) << "texels of a seam in the fog that are not opaque";
+}
+
 // Each skin's body shows its type's colour, and the ten belly marks differ
 // in shape, so a player who sees no colour still tells the types apart.
 TEST(GameArt, SkinsDifferInColourAndInTheirMark) {
