@@ -189,8 +189,8 @@ BotLevelReport LevelBot::PlayCurrentLevel() {
         }
         const game::LevelBoard board = SolverBoard(v);
         if (!plan.expected || !(*plan.expected == board) || plan.next >= plan.moves.size())
-            if (!solve(board)) return fail("the solver found no way on");
-        if (plan.moves.empty()) return fail("the solver found no way on");
+            if (!solve(board)) return fail(kNoWayOn);
+        if (plan.moves.empty()) return fail(kNoWayOn);
         const game::LevelMove m = plan.moves[plan.next++];
         plan.expected->Move(m);
         const int from = active[size_t(m.from)], to = active[size_t(m.to)];

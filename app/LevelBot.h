@@ -53,6 +53,9 @@ struct BotSummary {
 
 class LevelBot {
 public:
+    // Why a level was not won when the solver found no way to win the board as it lay.
+    static constexpr const char* kNoWayOn = "the solver found no way on";
+
     explicit LevelBot(ControlHost& host) : host_(host) {}
     // Plays the level indices from..to (inclusive), starting with whatever the
     // game has set up; writes one line per level to `out` when given.

@@ -22,6 +22,13 @@
 // stays locked. Then it closes every panel and video as a player would and
 // checks that a tap reaches the board.
 //
+// Every third sequence plays a guided level instead (indices 0, 1 and 4): taps
+// anywhere and at any moment, where the hand points and where it does not,
+// while the guide waits for its first step, restarts and skips. Whatever they
+// left, the level must then be finished by following the hand, and once the
+// hand is gone by the moves the board allows (as the level bot plays); only a
+// board that the player's own free moves left unwinnable may be restarted first.
+//
 // A sequence is the seed alone: the same seed gives the same level, the same
 // lines and the same game (the game runs with that seed too). A failing
 // sequence reports the exact control-protocol lines that reproduce it with
@@ -64,6 +71,8 @@ public:
     int minInputs = 12, maxInputs = 40;
     // Game time a sequence's end is let settle before it counts as stuck.
     int settleFrames = 1800;
+    // Sequences whose seed is a multiple of this play a guided level.
+    int guidedEvery = 3;
 
     // Plays one sequence and checks the settled game.
     MonkeyResult Run(std::uint64_t seed) const;
@@ -77,7 +86,9 @@ public:
 
     // The shell command and input lines that replay a result.
     static std::string Reproduction(const MonkeyResult& result);
-    // The level indices a sequence may play: the shipped levels without a tutorial
-    // (the tutorial's hand holds the input on purpose).
+    // The level indices a sequence other than a guided one may play: the shipped levels without
+    // a tutorial (the tutorial's hand holds the input on purpose).
     static std::vector<int> Levels();
+    // The guided level indices.
+    static std::vector<int> GuidedLevels();
 };

@@ -19,7 +19,7 @@ void TweenManager::SetEase(const Tween& t, Ease e) {
 
 void TweenManager::SetDelay(const Tween& t, float s) {
     if (Hot* h = Live(t); h && !(h->flags & kStarted))
-        h->delay = std::isfinite(s) ? std::max(0.0f, s) : 0.0f;
+        h->elapsed = -double(std::isfinite(s) ? std::max(0.0f, s) : 0.0f);
 }
 
 void TweenManager::SetLoops(const Tween& t, int loops, LoopType type) {
@@ -144,7 +144,7 @@ float Tween::duration() const {
 }
 float Tween::elapsed() const {
     const auto* h = manager_ ? manager_->Live(*this) : nullptr;
-    return h ? h->elapsed : 0.0f;
+    return h ? float(std::max(0.0, h->elapsed)) : 0.0f;
 }
 int Tween::completedLoops() const {
     const auto* h = manager_ ? manager_->Live(*this) : nullptr;

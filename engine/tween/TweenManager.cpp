@@ -221,10 +221,10 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
             // start, no loop or end to cross, no update callback.
             const float d =
                 ((h.flags & kIgnoreTimeScale) ? unscaledDeltaTime : deltaTime) * h.timeScale;
-            const float elapsed = h.elapsed + d;
-            if (d > 0 && elapsed < h.duration) {
+            const double elapsed = h.elapsed + d;
+            if (d > 0 && elapsed < h.duration - kTimeSlack) {
                 h.elapsed = elapsed;
-                float t = elapsed / h.duration;
+                float t = float(elapsed) / h.duration;
                 if (h.loopType == LoopType::Yoyo && (h.done & 1)) t = 1 - t;
                 if (h.kind == kFloat || h.kind == kFloatGetter) {
                     if (const FloatSetter& set = setterOf(i)) {
@@ -261,17 +261,20 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 
 void TweenManager::Step(std::uint32_t i, float dt, float udt) {
     Hot& h = hot(i);
-    float d = ((h.flags & kIgnoreTimeScale) ? udt : dt) * h.timeScale;
+    double d = ((h.flags & kIgnoreTimeScale) ? udt : dt) * h.timeScale;
     if (!(d > 0)) return;
-    if (h.delay > 0) {
+    if (h.elapsed < 0) {  // the start delay runs
         if (h.target && !Object::Find(h.target)) {
             End(i, EndMode::TargetGone);
             return;
         }
-        h.delay -= d;
-        if (h.delay > 0) return;
-        d = -h.delay;
-        h.delay = 0;
+        const double left = h.elapsed + d;
+        if (left < -kTimeSlack) {
+            h.elapsed = left;
+            return;
+        }
+        d = std::max(0.0, left);
+        h.elapsed = 0;
     }
     const std::uint32_t generation = h.generation;
     if (!(h.flags & kStarted)) {
@@ -281,13 +284,12 @@ void TweenManager::Step(std::uint32_t i, float dt, float udt) {
     h.elapsed += d;
     bool finished = false;
     const std::int32_t loops = cold(i).loops;
-    if (h.elapsed >= h.duration) {
+    if (h.elapsed >= h.duration - kTimeSlack) {
         // A pass of no length: a finite loop ends at once, an endless one
         // makes one pass a step.
-        const double passes = h.duration > 0
-                                  ? std::floor(static_cast<double>(h.elapsed) / h.duration)
-                              : loops >= 0 ? static_cast<double>(loops - h.done)
-                                           : 1.0;
+        const double passes = h.duration > 0 ? std::floor((h.elapsed + kTimeSlack) / h.duration)
+                              : loops >= 0   ? static_cast<double>(loops - h.done)
+                                             : 1.0;
         if (loops >= 0 && passes >= loops - h.done) {
             finished = true;
             h.done = loops;
@@ -295,7 +297,7 @@ void TweenManager::Step(std::uint32_t i, float dt, float udt) {
         } else {
             const int k = static_cast<int>(std::min(passes, 1e9));
             h.done = loops < 0 ? (h.done + k) & 0x3FFFFFFF : h.done + k;
-            h.elapsed = h.duration > 0 ? std::max(0.0f, h.elapsed - h.duration * k) : 0.0f;
+            h.elapsed = h.duration > 0 ? std::max(0.0, h.elapsed - double(h.duration) * k) : 0.0;
             if (h.loopType == LoopType::Incremental) Increment(i, k);
         }
     }
@@ -303,7 +305,7 @@ void TweenManager::Step(std::uint32_t i, float dt, float udt) {
     if (finished)
         t = h.loopType == LoopType::Yoyo && ((loops - 1) & 1) ? 0.0f : 1.0f;
     else {
-        t = h.duration > 0 ? h.elapsed / h.duration : 1.0f;
+        t = h.duration > 0 ? float(h.elapsed) / h.duration : 1.0f;
         if (h.loopType == LoopType::Yoyo && (h.done & 1)) t = 1 - t;
     }
     if (h.kind != kDelayed) {
@@ -334,7 +336,7 @@ void TweenManager::End(std::uint32_t i, EndMode mode) {
         bool ok = true;
         if (!(h.flags & kStarted)) {
             h.flags |= kStarted;
-            h.delay = 0;
+            h.elapsed = 0;
             ok = Begin(i);
         }
         if (ok) {

@@ -102,6 +102,11 @@ union KindParams {
     ColorParams color;
 };
 
+// A time reached to within this many seconds counts as reached: the steps and durations the
+// game hands over are floats, a few parts in a hundred million off the times they stand for, so
+// that without it a delay of exactly N steps could end a step late.
+inline constexpr double kTimeSlack = 1e-6;
+
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
@@ -124,9 +129,10 @@ struct alignas(64) TweenManager::Hot {
     std::uint16_t flags = 0;
     std::int32_t done = 0;  // passes completed
     float duration = 0;
-    float delay = 0;  // left before the start
-    float elapsed = 0;
     float timeScale = 1;
+    // Time into the current pass, counted in double so that a thousand steps of 1/60 s add up
+    // to what they are; below zero while the start delay runs down.
+    double elapsed = 0;
     ObjectId target;
     float a[3] = {};  // start
     float b[3] = {};  // end (or strength, punch, delta)

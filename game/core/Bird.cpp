@@ -100,6 +100,15 @@ Bird::Callback Bird::Interrupt() {
     return previous;
 }
 
+void Bird::EndFlight() {
+    if (!inFlight_) return;
+    Interrupt();
+    transform()->localScale({1, 1, 1});
+    transform()->localEulerAngles({0, 0, 0});
+    if (SkeletonAnimator* a = anim.get())
+        a->SetAnimation(skinName(), IdleName(), true, nullptr, nullptr, false);
+}
+
 void Bird::Move(bool isLocal, Vec2 begin, Callback callback) {
     Callback previous = Interrupt();
     landed_ = std::move(callback);

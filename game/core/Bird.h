@@ -74,6 +74,9 @@ public:
     void Move(bool isLocal, engine::Vec2 posBegin, Callback callback);
     // Between Move (or a pending entry) and the end of the landing.
     bool inFlight() const { return inFlight_; }
+    // Ends the flight or pending entry under way without its landing callback, and leaves the
+    // bird upright and idle where it is: the level that sent it is over.
+    void EndFlight();
     bool highlighted() const { return highlight_; }
 
     engine::Ref<engine::Transform> rect;

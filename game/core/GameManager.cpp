@@ -191,6 +191,7 @@ void GameManager::InitLevel(int level) {
         level = kept;
     }
     levelData = LoadLevel(level);
+    tut.PlanGuide(level, levelData);
 
     _finish = false;
     indexLevel(level);
@@ -233,8 +234,12 @@ void GameManager::InitLevel(int level) {
         stack->gameObject()->SetActive(int(i) < count);
     }
 
+    // Flights of the level being left end here, birds this level does not deal included: their
+    // landings would wobble, unlock or unblock the new board. So do the undos still returning.
+    ++undoCount;
     engine::Transform* pool = boxPoolBird ? boxPoolBird->transform() : nullptr;
     for (Bird* bird : poolBird) {
+        bird->EndFlight();
         bird->transform()->SetParent(pool, true);
         if (pool) bird->transform()->position(pool->position());
     }

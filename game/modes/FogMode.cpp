@@ -35,8 +35,10 @@ void FogMode::UpdateRemoveFog() {
     if (txtNumRemoveFog) txtNumRemoveFog->text(std::to_string(numRemoveFog));
     const bool empty = numRemoveFog <= 0;
     if (imgAdsFog) imgAdsFog->gameObject()->SetActive(empty);
-    // On the first fog level only the tutorial's step makes the button pressable.
-    const bool pressableLevel = GameManager::Instance()->indexLevel() != 4;
+    // On the first fog level, while the guide leads it, only the guide's step makes the button
+    // pressable.
+    const bool pressableLevel =
+        GameManager::Instance()->indexLevel() != 4 || !Singleton<Tutorial>::Instance()->Guided();
     if (btnRemoveFog) btnRemoveFog->interactable(pressableLevel && (!empty || !usedRemoveFog));
 }
 

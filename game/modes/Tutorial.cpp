@@ -1,7 +1,5 @@
 #include "game/modes/Tutorial.h"
 
-#include <array>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -10,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Stack.h"
 #include "game/modes/FogMode.h"
+#include "game/modes/GuideScript.h"
 #include "game/ui/UIController.h"
 
 namespace game {
@@ -23,13 +22,24 @@ void Pressable(engine::Button* b, bool value) {
     if (b) b->interactable(value);
 }
 
-// Level 1's hand, one branch a count: the moves 0 to 3, 1 to 3 and 0 to 1.
-constexpr std::array<int, 6> kFirstLevelSteps = {0, 3, 1, 3, 0, 1};
+using guide_script::kFifthLevelMove;
+using guide_script::kFirstLevelSteps;
+using guide_script::kSecondLevelMove;
 
 }  // namespace
 
 void Tutorial::Log(const std::string& line) {
     engine().services().log->Info(line);
+}
+
+void Tutorial::PlanGuide(int level, const LevelData& data) {
+    guided_ = guide_script::GuidedIndex(level);
+    if (!guided_) return;
+    const std::string misfit = guide_script::Misfit(level, data);
+    if (misfit.empty()) return;
+    guided_ = false;
+    engine().services().log->Warning("Level " + std::to_string(level + 1) +
+                                     " is played without its guide: in its level file " + misfit);
 }
 
 void Tutorial::InitLevelTut(int level) {
@@ -40,6 +50,15 @@ void Tutorial::InitLevelTut(int level) {
     handButton_ = nullptr;
     ShowOverlay(false);
     GameManager& gm = *GameManager::Instance();
+    if (!guided_ || !guide_script::GuidedIndex(level)) {
+        UIController::Instance()->BlockInput(false);
+        ShowHand(false);
+        for (Stack* s : gm.LstStack()) Pressable(s->btn.get(), true);
+        return;
+    }
+    // Until the first step no branch takes a tap: a restart lowers the input block at once, and
+    // a tap counted now would put every later step one behind the board.
+    gm.InteractableLstStack(false);
     if (level == 4) {
         Log("level 5");
         StartGuide(kTxtFog);
@@ -52,12 +71,8 @@ void Tutorial::InitLevelTut(int level) {
             }
         Pressable(gm.btnAddStack.get(), false);
         StartGuide(kTxtTapAndMove);
-    } else if (level == 0) {
-        StartGuide(kTxtTapAndMove);
     } else {
-        UIController::Instance()->BlockInput(false);
-        ShowHand(false);
-        for (Stack* s : gm.LstStack()) Pressable(s->btn.get(), true);
+        StartGuide(kTxtTapAndMove);
     }
 }
 
@@ -76,7 +91,7 @@ void Tutorial::StartGuide(const char* text) {
 void Tutorial::ShowTut() {
     countTut += 1;
     const int level = GameManager::Instance()->indexLevel();
-    if (level != 0 && level != 1 && level != 4) return;
+    if (!guided_ || !guide_script::GuidedIndex(level)) return;
     if (handTut) handTut->transform()->localEulerAngles({0, 0, 0});
     GameManager& gm = *GameManager::Instance();
     const int n = countTut;
@@ -89,9 +104,9 @@ void Tutorial::ShowTut() {
         }
     } else if (level == 1) {
         if (n == 1) {
-            PointAtStack(1);
+            PointAtStack(kSecondLevelMove.from);
         } else if (n == 2) {
-            PointAtStack(2);
+            PointAtStack(kSecondLevelMove.to);
         } else if (n == 3) {
             Log("Show tut add stack");
             ShowTutAddStack();
@@ -103,9 +118,9 @@ void Tutorial::ShowTut() {
         }
     } else {
         if (n == 1) {
-            PointAtStack(1);
+            PointAtStack(kFifthLevelMove.from);
         } else if (n == 2) {
-            PointAtStack(4);
+            PointAtStack(kFifthLevelMove.to);
         } else if (n == 3 || n == 4) {
             ShowTxtTut(false, "", false);
             ShowHand(false);

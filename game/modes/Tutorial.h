@@ -8,6 +8,8 @@
 // counting: every tap on a branch, the extra branch added on level 2 and the fog
 // removed on level 5 call ShowTut. From level 3 on (level 5 aside) the hand
 // points at the undo and extra-branch buttons when the player may be stuck.
+// A guided level whose file does not fit the guide's script (GuideScript.h) is
+// played like any other level, without the guide.
 #pragma once
 
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/core/LevelData.h"
 #include "game/core/Singleton.h"
 
 namespace engine {
@@ -41,6 +44,13 @@ public:
 
     int CountTut() const { return countTut; }
     void CountTut(int value) { countTut = value; }
+
+    // Called by the level setup with the level file it plays, before InitLevelTut: a guided
+    // level whose file does not fit the guide's script is played without the guide, and the log
+    // says why.
+    void PlanGuide(int level, const LevelData& data);
+    // The level being played is led by the guide.
+    bool Guided() const { return guided_; }
 
     void InitLevelTut(int level);
     void ShowTut();
@@ -74,6 +84,7 @@ private:
     void Log(const std::string& line);
 
     int countTut = 0;
+    bool guided_ = false;
     int handStack_ = -1;
     engine::Ref<engine::Button> handButton_;
 };

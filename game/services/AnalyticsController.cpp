@@ -66,19 +66,14 @@ std::string TrueFalse(bool b) {
 }  // namespace
 
 void AnalyticsController::Awake() {
+    // Its own creation step, without the base's: the first instance stays, a later one goes.
     if (!instance) {
         engine().DontDestroyOnLoad(gameObject());
         instance = this;
-        Singleton::Awake();
     } else if (instance.get() != this) {
         enabled(false);
         engine().Destroy(gameObject());
     }
-}
-
-void AnalyticsController::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-    Singleton::OnDestroy();
 }
 
 AnalyticsController::Link AnalyticsController::Services() {

@@ -36,7 +36,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void InitializeServices();
     engine::sdk::Task<bool> FetchDataAsync();

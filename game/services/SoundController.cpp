@@ -41,10 +41,11 @@ void SoundController::Start() {
 }
 
 void SoundController::OnDestroy() {
+    // Its own destroy step: the tables are emptied, and the controller stays the remembered one
+    // (a destroyed controller reads as absent all the same).
     lstAudios.clear();
     audioDic.clear();
     themeDic.clear();
-    Singleton::OnDestroy();
 }
 
 void SoundController::Playtheme(engine::Ref<engine::audio::AudioSource> source) {

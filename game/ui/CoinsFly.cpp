@@ -16,7 +16,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 void CoinsFly::Awake() {
-    Singleton::Awake();
+    // A creation step of its own: the coins are gathered, and a second copy in a scene stays.
     lstCoin.clear();
     for (int i = 0; i < transform()->childCount(); ++i) {
         GameObject* child = transform()->GetChild(i)->gameObject();

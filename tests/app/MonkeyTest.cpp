@@ -212,4 +212,43 @@ TEST(KnownFaultsTest, ABranchCompletedTwiceFarApartStaysLockedAndTheBoardIsWon) 
     EXPECT_TRUE(s["panels"]["win"].get<bool>() || s["panels"]["rate"].get<bool>());
 }
 
+// The branches of a state that take a tap.
+std::vector<int> PressableIn(const json& state) {
+    std::vector<int> out;
+    for (const json& b : state["stacks"])
+        if (b.value("active", false) && b.value("pressable", false)) out.push_back(b["index"]);
+    return out;
+}
+
+TEST(KnownFaultsTest, ATapWhileTheRestartedFirstLevelWaitsLeavesItsGuideInStep) {
+    Replay r(1, 0);
+    // The tap on branch 3 comes 30 frames after the restart, in the guide's wait. Of the taps
+    // after the wait only the one on branch 0, where the hand points, is taken.
+    json s = r.Run({"frames 242", "tap 0", "frames 30", "press btnReset", "frames 30", "tap 3",
+                    "frames 200", "tap 3", "frames 45", "tap 1", "frames 45", "tap 3", "frames 45",
+                    "tap 0", "frames 45", "tap 1", "frames 45", "frames 600", "state"});
+    EXPECT_EQ(s["tutorial"]["step"], 2);
+    EXPECT_EQ(s["tutorial"]["hand"]["stack"], 3);
+    EXPECT_EQ(PressableIn(s), std::vector<int>{3});
+    // Following the hand from here wins the level.
+    for (int taps = 0; taps < 10 && s["tutorial"]["hand"]["stack"].is_number(); ++taps)
+        s = r.Run({"tap " + std::to_string(s["tutorial"]["hand"]["stack"].get<int>()), "frames 45",
+                   "state"});
+    s = r.Run({"frames 600", "state"});
+    EXPECT_EQ(s["tutorial"]["step"], 7);
+    EXPECT_TRUE(s["finish"]);
+}
+
+TEST(KnownFaultsTest, ASkipWhileABirdFliesLeavesTheNextBoardAlone) {
+    Replay r(1, 7);
+    r.Run({"frames 400", "tap 3", "tap 4", "press btnSkip"});
+    const game::GameManager* gm = r.host.engine().FindObjectOfType<game::GameManager>();
+    ASSERT_EQ(gm->indexLevel(), 8);
+    const engine::Transform* branch = gm->LstStack()[4]->transform();
+    for (int f = 0; f < 150; ++f) {
+        r("frames 1");
+        ASSERT_NEAR(branch->localEulerAngles().z, 0, 1e-4) << "frame " << f;
+    }
+}
+
 }  // namespace

@@ -507,5 +507,80 @@ TEST(TweenManagerEngineTest, StepsInTheEngineFrameAndForgetsAFinishedEngine) {
     EXPECT_EQ(fired, 2);
 }
 
+// Time as a frame loop hands it over: float steps of 1/60 s and other rates, even and uneven.
+// A delay or a tween worth N steps ends on step N, as the exact sum of the steps says.
+struct FrameTimeCase {
+    const char* name;
+    int rate;                  // steps a second, or 0 for uneven steps
+    std::vector<float> steps;  // repeated in turn
+    friend void PrintTo(const FrameTimeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FrameTimeTest : public TweenManagerTest, public ::testing::WithParamInterface<FrameTimeCase> {
+protected:
+    // The step on which a time is first reached, one-based: at an even rate the time in steps
+    // of exactly 1/rate (a time of N steps is reached on step N); otherwise by the exact sum of
+    // the steps, to within a microsecond (uneven steps such as 0.016 and 0.0171 s add up to the
+    // decimal times they stand for only that closely).
+    int ExactStep(double time) const {
+        const std::vector<float>& steps = GetParam().steps;
+        if (const int rate = GetParam().rate) {
+            const double n = time * rate;
+            return std::fabs(n - std::round(n)) < 1e-4 ? int(std::lround(n)) : int(std::ceil(n));
+        }
+        double sum = 0;
+        for (int n = 1;; ++n) {
+            sum += steps[size_t(n - 1) % steps.size()];
+            if (sum >= time - 1e-6) return n;
+        }
+    }
+    // Steps until `done`, at most `limit` steps; the step it happened on, or -1.
+    template <class F>
+    int StepsUntil(F done, int limit) {
+        const std::vector<float>& steps = GetParam().steps;
+        for (int n = 1; n <= limit; ++n) {
+            const float dt = steps[size_t(n - 1) % steps.size()];
+            tweens.Update(dt, dt);
+            if (done()) return n;
+        }
+        return -1;
+    }
+};
+
+TEST_P(FrameTimeTest, DelayedCallsFireOnTheStepThatReachesThem) {
+    const std::vector<float>& steps = GetParam().steps;
+    // Whole and half seconds, and every whole number of the first step up to six seconds.
+    std::vector<double> delays = {1.0, 2.0, 2.5, 3.0, 0.02f, 1.2f};
+    for (int n = 1; n * double(steps[0]) <= 6.0; ++n) delays.push_back(double(float(n) * steps[0]));
+    for (double delay : delays) {
+        SCOPED_TRACE("delay " + std::to_string(delay));
+        bool fired = false;
+        tweens.DelayedCall(float(delay), [&] { fired = true; });
+        EXPECT_EQ(StepsUntil([&] { return fired; }, 2000), ExactStep(float(delay)));
+    }
+}
+
+TEST_P(FrameTimeTest, ATweenAfterItsDelayEndsOnTheStepThatReachesBoth) {
+    for (const auto& [delay, duration] : {std::pair{1.0f, 1.2f}, std::pair{0.5f, 2.0f},
+                                          std::pair{0.0f, 0.3f}, std::pair{2.5f, 0.2f}}) {
+        SCOPED_TRACE(std::to_string(delay) + " s then " + std::to_string(duration) + " s");
+        bool done = false;
+        tweens.Float(0, 1, duration, [&](float v) { value = v; }).SetDelay(delay).OnComplete([&] {
+            done = true;
+        });
+        EXPECT_EQ(StepsUntil([&] { return done; }, 2000),
+                  ExactStep(double(delay) + double(duration)));
+        EXPECT_EQ(value, 1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, FrameTimeTest,
+    ::testing::Values(FrameTimeCase{"At60", 60, {1.0f / 60}},
+                      FrameTimeCase{"At30", 30, {1.0f / 30}},
+                      FrameTimeCase{"At120", 120, {1.0f / 120}},
+                      FrameTimeCase{"Uneven", 0, {0.016f, 0.0171f, 0.0162f, 0.0203f, 0.0144f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine

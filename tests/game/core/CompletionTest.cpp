@@ -105,8 +105,9 @@ TEST(CompletionTest, WinPanelOpensTwoSecondsAfterTheWinAndPays) {
     game.TapStack(0);
     game.TapStack(1);
     ASSERT_GT(game.StepUntil([&] { return game.gm().finish(); }, 4), 0);
+    // Two seconds at 60 frames a second are 120 frames, to the frame.
     const int open = game.StepUntil([&] { return game.Shown(game::paths::kWinPanel); }, 3);
-    EXPECT_NEAR(open, 120, 1);
+    EXPECT_EQ(open, 120);
     EXPECT_FALSE(game.Shown(game::paths::kMainPanel));
     EXPECT_FALSE(game.ui().inputBlocked());
     EXPECT_EQ(game.prefs().GetInt("coin"), game.gm().coinReward());

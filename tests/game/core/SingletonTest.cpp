@@ -6,6 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessServices.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/SoundController.h"
+#include "game/ui/CoinsFly.h"
 
 namespace game {
 namespace {
@@ -131,6 +134,67 @@ TEST_F(SingletonTest, AControllerThatDoesNotForgetItselfStillReadsAbsentOnceDest
     engine.Step(1.0f / 60);
     other = Place<KeepsInstanceController>(engine.activeScene(), "Sound again");
     EXPECT_EQ(KeepsInstanceController::Instance(), other);
+}
+
+// The game's own controllers, two to a scene: whether the second copy's creation step removes
+// it and whether creating them looks the controller up (which logs the error while two exist).
+struct CreationCase {
+    const char* name;
+    // Places two copies in the scene and reports whether the second one is still there after a
+    // frame.
+    bool (*secondStays)(engine::Engine& engine);
+    bool secondStays_;
+    std::size_t errorsAtCreation;
+    friend void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+template <class T>
+bool SecondStays(engine::Engine& engine) {
+    T* second = nullptr;
+    engine.LoadScene("Game", [&](engine::Scene& scene) {
+        engine.CreateObject("First", scene)->AddComponent<T>();
+        second = engine.CreateObject("Second", scene)->AddComponent<T>();
+    });
+    engine::Ref<T> kept(second);
+    engine.Step(1.0f / 60);
+    return static_cast<bool>(kept);
+}
+
+class CreationTableTest : public SingletonTest,
+                          public ::testing::WithParamInterface<CreationCase> {};
+
+TEST_P(CreationTableTest, TheSecondCopyIsRemovedOnlyByTheBaseCreationStep) {
+    const CreationCase& c = GetParam();
+    EXPECT_EQ(c.secondStays(engine), c.secondStays_);
+    EXPECT_EQ(Errors(), c.errorsAtCreation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameControllers, CreationTableTest,
+    ::testing::Values(
+        // Its own creation step, without the base's: both copies stay and nothing is looked up.
+        CreationCase{"CoinsFly", SecondStays<game::CoinsFly>, true, 0},
+        // Its own step keeps the first instance and removes a later one, without a lookup.
+        CreationCase{"AnalyticsController", SecondStays<game::AnalyticsController>, false, 0},
+        // Its own step runs the base's first: the first lookup sees both copies.
+        CreationCase{"SoundController", SecondStays<game::SoundController>, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SingletonTest, TheSoundControllersDestroyStepEmptiesItsTablesAndKeepsTheInstance) {
+    game::SoundController* first = nullptr;
+    engine.LoadScene("Game", [&](engine::Scene& scene) {
+        first = Place<game::SoundController>(scene, "Sound");
+    });
+    ASSERT_EQ(game::SoundController::Instance(), first);
+    first->OnDestroy();
+    // Still the remembered controller: a second one placed now removes itself, and no lookup
+    // runs into two of them.
+    engine::Ref<game::SoundController> second(
+        Place<game::SoundController>(engine.activeScene(), "Sound again"));
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(game::SoundController::Instance(), first);
+    EXPECT_EQ(Errors(), 0u);
 }
 
 }  // namespace

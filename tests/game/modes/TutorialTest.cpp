@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/modes/FogMode.h"
+#include "game/modes/GuideScript.h"
+#include "game/tools/LevelSolver.h"
 
 namespace {
 
@@ -345,5 +347,133 @@ TEST(TutorialTest, RestartDuringTheGuidedStartBeginsAgainFromTheFirstStep) {
     EXPECT_EQ(Line(), "");
     EXPECT_EQ(Pressable(game).size(), size_t(game.gm().currentLevel().numStack));
 }
+
+// Taps where the hand points, branch or button, until it is gone; the taps made.
+int FollowHand(GameFixture& game, int most = 20) {
+    int taps = 0;
+    for (; taps < most && HandShown(); ++taps) {
+        if (Tut().handStack() >= 0)
+            game.TapStack(Tut().handStack());
+        else if (Tut().handButton())
+            game.Tap(*Tut().handButton());
+        else
+            break;
+        game.Frames(45);
+    }
+    return taps;
+}
+
+struct StrayTapCase {
+    const char* name;
+    int level;
+    const std::string* file;
+    friend void PrintTo(const StrayTapCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StrayTapTest : public ::testing::TestWithParam<StrayTapCase> {};
+
+// A restart lowers the input block at once; a tap in the three seconds before the first step
+// (on the branch the last step left pressable) must not count as a step.
+TEST_P(StrayTapTest, ATapWhileTheRestartedGuideWaitsIsRefused) {
+    const StrayTapCase& c = GetParam();
+    GameFixture game(AtLevel(c.level));
+    game.SetLevel(c.level, *c.file);
+    game.Start();
+    ASSERT_EQ(Tut().CountTut(), 1);
+    game.TapStack(Tut().handStack());
+    const int pointed = Tut().handStack();
+    ASSERT_GE(pointed, 0);
+    game.Frames(30);
+    game.Tap(*game.gm().btnReset);
+    game.Frames(30);
+    EXPECT_FALSE(game.ui().inputBlocked());
+    EXPECT_TRUE(Pressable(game).empty());
+    game.TapStack(pointed);
+    EXPECT_EQ(Tut().CountTut(), 0);
+    EXPECT_FALSE(game.gm().Choosed());
+    game.Frames(200);
+    // The guide starts again from its first step, and following the hand plays it through.
+    EXPECT_EQ(Tut().CountTut(), 1);
+    EXPECT_EQ(Pressable(game), std::vector<int>{Tut().handStack()});
+    FollowHand(game);
+    if (c.level == 0) {
+        EXPECT_EQ(Tut().CountTut(), 7);
+        EXPECT_GT(game.StepUntil([&] { return game.gm().finish(); }, 5), 0);
+    } else if (c.level == 1) {
+        EXPECT_EQ(Line(), "Now finish the game");
+        EXPECT_EQ(Pressable(game), (std::vector<int>{0, 1, 2, 3}));
+    } else {
+        // The guided move is made; one move is free.
+        EXPECT_EQ(Tut().CountTut(), 3);
+        EXPECT_EQ(game.gm().countMove, 1);
+        EXPECT_EQ(Pressable(game).size(), 6u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GuidedLevels, StrayTapTest,
+                         ::testing::Values(StrayTapCase{"First", 0, &kFirstLevel},
+                                           StrayTapCase{"Second", 1, &kSecondLevel},
+                                           StrayTapCase{"Fifth", 4, &kFifthLevel}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MisfitCase {
+    const char* name;
+    int level;
+    std::string file;
+    friend void PrintTo(const MisfitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MisfitTest : public ::testing::TestWithParam<MisfitCase> {};
+
+// A level file the game accepts but the guide's script does not fit is played without the
+// guide, as any other level, and can be won.
+TEST_P(MisfitTest, IsPlayedWithoutTheGuideAndWon) {
+    const MisfitCase& c = GetParam();
+    GameFixture game(AtLevel(c.level));
+    game.SetLevel(c.level, c.file);
+    game.Start();
+    game::GameManager& gm = game.gm();
+    ASSERT_EQ(gm.indexLevel(), c.level);
+    bool said = false;
+    for (const auto& line : game.log().Lines())
+        said = said || line.text.find("Level " + std::to_string(c.level + 1) +
+                                      " is played without its guide") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_FALSE(Tut().Guided());
+    EXPECT_FALSE(game.ui().inputBlocked());
+    EXPECT_FALSE(HandShown());
+    EXPECT_EQ(Line(), "");
+    // Every branch of the file is on the board and takes a tap.
+    const int branches = gm.currentLevel().numStack;
+    EXPECT_EQ(ActiveCount(game), branches);
+    EXPECT_EQ(int(Pressable(game).size()), branches);
+    if (c.level == 4) {
+        EXPECT_TRUE(game::FogMode::Instance()->btnRemoveFog->interactable());
+    }
+
+    const game::SolveResult plan = game::LevelSolver::Solve(
+        gm.currentLevel(), c.level == 4 ? game::PlayRules::Fog : game::PlayRules::Classic);
+    ASSERT_TRUE(plan.solved());
+    for (const game::LevelMove& m : plan.moves) {
+        game.TapStack(m.from);
+        game.TapStack(m.to);
+        game.Seconds(2.0f);
+    }
+    EXPECT_GT(game.StepUntil([&] { return gm.finish(); }, 5), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GuidedLevels, MisfitTest,
+                         ::testing::Values(
+                             // No branch 3 for the first guided move.
+                             MisfitCase{"FirstWithThreeBranches", 0, LevelJson(3, {0, 0, 0, 0})},
+                             // The three moves are possible but leave birds on the board.
+                             MisfitCase{"FirstNotClearedByTheMoves", 0, kSecondLevel},
+                             // One branch hidden leaves no branch 2.
+                             MisfitCase{"SecondWithThreeBranches", 1, LevelJson(3, {0, 0, 0, 0})},
+                             MisfitCase{"FifthWithThreeBranches", 4, LevelJson(3, {0, 0, 0, 0})},
+                             // No branch 4.
+                             MisfitCase{"FifthWithFourBranches", 4,
+                                        LevelJson(4, {0, 1, 0, 1, 1, 0, 1, 0})}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

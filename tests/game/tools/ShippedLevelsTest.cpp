@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 
+#include "game/modes/GuideScript.h"
 #include "game/tools/LevelDesigner.h"
 
 namespace game {
@@ -138,6 +139,11 @@ TEST(ShippedLevelsTest, TheFirstFogLevelStartsWithItsGuidedMove) {
     // The tutorial blows the fog away after one more move: still winnable.
     board.RemoveFog();
     EXPECT_GT(Solved(board), 0);
+}
+
+TEST(ShippedLevelsTest, TheGuidedLevelsFitTheGuidesScript) {
+    for (const int index : {0, 1, 4})
+        EXPECT_EQ(guide_script::Misfit(index, Shipped(index)), "") << "level " << index + 1;
 }
 
 }  // namespace
