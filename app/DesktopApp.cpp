@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "app/FrameReport.h"
 #include "app/GameLoop.h"
-#include "app/LevelBot.h"
 #include "app/SoundDevice.h"
 #include "app/ToolSceneSetup.h"
+#include "app/harness/FrameReport.h"
+#include "app/harness/LevelBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/platform/glfw/GlfwWindow.h"

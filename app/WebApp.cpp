@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
 #include "app/GameLoop.h"
 #include "app/SoundDevice.h"
+#include "app/harness/GameHost.h"
 #ifdef PERCH_TEST_HOOK
-#include "app/control/ControlSession.h"
+#include "app/harness/control/ControlSession.h"
 #endif
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebServices.h"

@@ -29,8 +29,8 @@ target_link_libraries(perch_web_backend PUBLIC perch_engine)
 
 # The app's parts the page shares with the desktop: the game host (the test
 # hook's view of the game) and the control protocol.
-add_library(perch_web_app STATIC ${CMAKE_SOURCE_DIR}/app/GameHost.cpp
-            ${CMAKE_SOURCE_DIR}/app/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp
+add_library(perch_web_app STATIC ${CMAKE_SOURCE_DIR}/app/harness/GameHost.cpp
+            ${CMAKE_SOURCE_DIR}/app/harness/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp
             ${CMAKE_SOURCE_DIR}/app/SoundDevice.cpp)
 target_link_libraries(perch_web_app PUBLIC perch_game perch_web_backend)
 target_compile_definitions(perch_web_app PUBLIC PERCH_HAS_OPENAL)

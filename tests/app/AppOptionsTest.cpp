@@ -1,9 +1,13 @@
 #include "app/AppOptions.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include "tests/helpers/ChildProcess.h"
 
 namespace {
 
@@ -55,6 +59,54 @@ TEST(AppOptions, TheWindowQuitsAfterFramesAndReportsTheLast) {
     EXPECT_EQ(o->quitAfter, 600);
     EXPECT_EQ(o->report, "r.json");
     EXPECT_TRUE(o->screenshot.empty());
+}
+
+// Help is asked for on its own: the rest of the line is not read, and no
+// other rule of the options applies.
+TEST(AppOptions, HelpIsAskedForOnItsOwn) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--help", "--wings"},
+                                                 {"--control", "--help"},
+                                                 {"--control", "--bot", "--help"}}) {
+        std::string error;
+        auto o = Parse(args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_TRUE(o->help);
+    }
+}
+
+// The parser, the usage line and --help read one table: every option of it is
+// known to the parser, named once in the usage line with its value, and has a
+// line of help of its own.
+TEST(AppOptions, UsageAndHelpListEveryOptionOfTheTable) {
+    const std::string usage = AppUsage(), help = AppHelp();
+    std::set<std::string_view> names;
+    for (const AppFlag& f : AppFlags()) {
+        EXPECT_TRUE(names.insert(f.name).second) << f.name << " is in the table twice";
+        EXPECT_FALSE(f.help.empty()) << f.name;
+        const std::string shown =
+            std::string(f.name) + (f.value.empty() ? "" : " ") + std::string(f.value);
+        EXPECT_NE(usage.find("[" + shown + "]"), std::string::npos) << f.name;
+        EXPECT_NE(help.find("\n  " + shown + " "), std::string::npos) << f.name;
+        EXPECT_NE(help.find(std::string(f.help) + "\n"), std::string::npos) << f.name;
+        // Known to the parser: at worst its value is refused, never the option itself.
+        std::string error;
+        std::vector<std::string> args = {std::string(f.name)};
+        if (!f.value.empty()) args.push_back("?");
+        Parse(args, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << f.name << ": " << error;
+    }
+    EXPECT_GE(names.size(), 22u);
+}
+
+TEST(AppOptions, PerchHelpPrintsEveryOptionAndExitsWithZero) {
+    perch_test::ChildProcess game({PERCH_APP, "--help"});
+    ASSERT_TRUE(game.started());
+    const std::string out = game.ReadAll();
+    const int status = game.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(out, AppHelp());
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/GameHost.h"
-#include "app/control/ControlSession.h"
+#include "app/harness/GameHost.h"
+#include "app/harness/control/ControlSession.h"
 #include "game/core/GameManager.h"
 
 namespace {

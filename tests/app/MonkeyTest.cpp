@@ -1,9 +1,9 @@
 // The randomized play test in the suite: a dozen seeded sequences of taps and
 // presses on the board, the panels and the videos at random frames on shipped
 // levels, each checked as it plays and once the game has settled
-// (app/Monkey.h); scripts/monkey plays a longer run. A failing sequence prints
+// (app/harness/Monkey.h); scripts/monkey plays a longer run. A failing sequence prints
 // the control lines that reproduce it.
-#include "app/Monkey.h"
+#include "app/harness/Monkey.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +98,8 @@ TEST(MonkeyTest, TheSettledChecksNameWhatAPlayerWouldSeeWrong) {
 // The sequences outside testers found on shipped levels, replayed line by line: each
 // used to end in a soft-lock, a hovering, tilted or misplaced bird, a branch that never
 // flew away or a cleared board that was not won.
-#include "app/GameHost.h"
-#include "app/control/ControlSession.h"
+#include "app/harness/GameHost.h"
+#include "app/harness/control/ControlSession.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // look at them: the game runs as a separate process on its own Xvfb server
 // (started here with -displayfd, so parallel tests never race for a display
 // number), draws offscreen through the GLES2 renderer and writes a PNG and a
-// report of what the frame shows (app/FrameReport.h). The checks compare
+// report of what the frame shows (app/harness/FrameReport.h). The checks compare
 // the pixels with the report: branches where branches are, each bird in its
 // skin's colour, fog over the covered birds, labels drawn, and a picture
 // that is not one flat colour. The PNGs stay in the build tree under

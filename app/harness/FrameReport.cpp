@@ -1,4 +1,4 @@
-#include "app/FrameReport.h"
+#include "app/harness/FrameReport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/GameHost.h"
+#include "app/harness/GameHost.h"
 
 #include <algorithm>
 #include <cstdio>
