@@ -4,14 +4,18 @@
 #include <map>
 #include <optional>
 
+#include "app/harness/FrameChecks.h"
+#include "app/harness/FrameReport.h"
 #include "app/harness/Monkey.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SceneDrawer.h"
 #include "engine/sdk/SimulatedReviewService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/art/GameArt.h"
 #include "game/core/Bird.h"
 #include "game/core/GameManager.h"
 #include "game/core/Stack.h"
@@ -268,6 +272,27 @@ bool Reachable(GameHost& host, const char* name) {
     return false;
 }
 
+// The frame as the window would draw it, checked by the rules of every frame
+// (app/harness/FrameChecks.h). The labels are laid out with the game's font,
+// read once; nothing is painted.
+std::string CheckFrame(GameHost& host) {
+    struct Layout {
+        engine::SpriteAtlas atlas;
+        engine::FontAtlas font;
+        engine::SceneDrawer drawer{atlas, &font};
+        Layout() {
+            std::string error;
+            if (const std::string file = game::art::FindFontFile(); !file.empty())
+                font.Load(file, error);
+        }
+    };
+    static Layout layout;
+    const json report =
+        DescribeFrame(host.engine(), layout.drawer, layout.drawer.ViewOf(host.engine()));
+    const std::vector<std::string> problems = FrameProblems(report);
+    return problems.empty() ? std::string() : "the frame: " + problems.front();
+}
+
 }  // namespace
 
 }  // namespace monkey
@@ -278,6 +303,7 @@ std::string Monkey::CheckSettled(GameHost& host) {
     const json state = host.State();
     std::string problem = Check(host, state);
     if (problem.empty()) problem = CheckViews(host, state);
+    if (problem.empty()) problem = CheckFrame(host);
     return problem;
 }
 

@@ -12,10 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/core/Stack.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -79,6 +81,29 @@ TEST(MonkeyTest, TheSettledChecksNameWhatAPlayerWouldSeeWrong) {
          "branch 0's bird 0 is not standing on its perch"},
         {"the input block left up", [](perch_test::GameFixture& g) { g.ui().BlockInput(true); },
          "the input block is up and no panel shows"},
+        // What the frame shows (app/harness/FrameChecks.h).
+        {"the guidance drawn over the settings",
+         [](perch_test::GameFixture& g) {
+             g.ui().OpenSetting();
+             engine::Transform* hand = g.engine().Find("Canvas/Tutorial/Hand")->transform();
+             g.engine().Find("Canvas/Tutorial")->transform()->SetAsLastSibling();
+             hand->gameObject()->SetActive(true);
+             hand->position(
+                 g.engine().Find("Canvas/SettingPanel/Card/Title")->transform()->position());
+         },
+         "of the open panel Canvas/SettingPanel is under Canvas/Tutorial/Hand"},
+        {"a label squeezed below a readable size",
+         [](perch_test::GameFixture& g) {
+             g.engine().Find("Canvas/MainPanel/TopBar/TxtLevel")->transform()->sizeDelta({90, 80});
+         },
+         "(Canvas/MainPanel/TopBar/TxtLevel) is drawn"},
+        {"a button too small for a finger",
+         [](perch_test::GameFixture& g) {
+             engine::GameObject* b = g.engine().Find(game::paths::kBtnSettings);
+             b->transform()->sizeDelta({60, 60});
+             b->GetComponent<engine::Image>()->raycastPadding(0);
+         },
+         "button Canvas/MainPanel/TopBar/BtnSettings takes presses over 60 x 60 units"},
     };
     for (const Case& c : cases) {
         perch_test::GameFixture game;
