@@ -1,6 +1,8 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -25,11 +27,28 @@ std::string AtLeast(std::string_view v, T& out, T least, const char* why) {
     return out < least ? why : std::string();
 }
 
+// Each side from 1 to kMaxSizeSide pixels.
+static_assert(kMaxSizeSide == 8192, "the --size line of the table names the largest side");
 std::string Size(AppOptions& o, std::string_view v) {
     const size_t x = v.find('x');
-    if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
-        !ParseNumber(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1)
-        return "takes WIDTHxHEIGHT in pixels, like 540x960";
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
+        !ParseNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxSizeSide || h > kMaxSizeSide)
+        return "takes WIDTHxHEIGHT in pixels, each side from 1 to " + std::to_string(kMaxSizeSide) +
+               ", like 540x960";
+    o.width = w;
+    o.height = h;
+    return {};
+}
+
+// The folder must be there, or every level would quietly be made up in its place.
+std::string LevelsFolder(AppOptions& o, std::string_view v) {
+    const std::filesystem::path dir(v);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return "\"" + std::string(v) + "\" is not a folder" +
+               (std::filesystem::exists(dir, ec) ? "" : " (it does not exist)");
+    o.levelsDir = v;
     return {};
 }
 
@@ -80,8 +99,7 @@ constexpr AppFlag kFlags[] = {
     {"--data-dir", "DIR",
      "where the player's data lives (default $XDG_DATA_HOME/perch or ~/.local/share/perch)",
      [](O o, V v) { return (o.dataDir = v, std::string()); }},
-    {"--levels", "DIR", "read the level files from DIR instead of the shipped ones",
-     [](O o, V v) { return (o.levelsDir = v, std::string()); }},
+    {"--levels", "DIR", "read the level files from DIR instead of the shipped ones", LevelsFolder},
     {"--seed", "N", "seed the game's one random generator (default 1)",
      [](O o, V v) { return WholeNumber(v, o.seed); }},
     {"--level", "N", "start on level index N, as if it were stored",
@@ -93,7 +111,7 @@ constexpr AppFlag kFlags[] = {
      }},
     {"--developer", "", "the settings card shows the developer's level jump",
      [](O o, V) { return (o.developer = true, std::string()); }},
-    {"--size", "WxH", "the window's size in pixels (default 540x960)", Size},
+    {"--size", "WxH", "the window's size in pixels, each side 1 to 8192 (default 540x960)", Size},
     {"--remote-config", "FILE",
      "the remote values the game starts with (default remote-config.json in the data folder)",
      [](O o, V v) { return (o.remoteConfig = v, std::string()); }},

@@ -27,6 +27,11 @@ inline constexpr int kExitNotSaved = 3;
 // The exit status of a control session whose reply could not be written.
 inline constexpr int kExitReplyFailed = 4;
 
+// The largest side --size takes, in pixels: a window or a screenshot twice
+// the largest phone screens, within what a desktop's graphics draw (X caps a
+// window at 32767, GL drivers a picture at 8192 to 16384).
+inline constexpr int kMaxSizeSide = 8192;
+
 struct AppOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/perch (or ~/.local/share/perch)
     std::string levelsDir;     // empty: the shipped level files

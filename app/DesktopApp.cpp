@@ -153,6 +153,10 @@ int RunDesktop(const AppOptions& options) {
                                      press.button.c_str());
                 }
             engine.Step(1.0f / 60.0f);
+            // A scripted run is the same run on any machine: what the outside
+            // services were asked for in a frame (the remote values' fetch and
+            // activation) has landed before the next, as in the headless game.
+            services.app.WaitIdle();
         }
         target.Bind();
         loop.Draw(shotW, shotH);

@@ -30,6 +30,28 @@ private:
     ControlSession session_;
 };
 
+// The headless game given --remote-config with a file that is not there says
+// so once in its log and starts with the defaults.
+TEST(ControlServicesTest, AMissingRemoteConfigFileIsSaidOnce) {
+    GameHostSetup setup;
+    setup.remoteConfig = "/nonexistent/perch-remote.json";
+    Session s(std::move(setup));
+    s.Ok({{"cmd", "step"}, {"seconds", 3}});
+    s.Ok({{"cmd", "remote"}, {"fetch", true}});
+    int said = 0;
+    const json log = s.Ok({{"cmd", "log"}, {"since", 0}});
+    for (const json& l : log["lines"]) {
+        const std::string text = l["text"];
+        if (text.find("/nonexistent/perch-remote.json") == std::string::npos) continue;
+        ++said;
+        EXPECT_EQ(text,
+                  "remote config: /nonexistent/perch-remote.json: no such file; the default "
+                  "values are used");
+    }
+    EXPECT_EQ(said, 1) << log.dump();
+    EXPECT_TRUE(s.Ok({{"cmd", "remote"}})["active"].empty());
+}
+
 TEST(ControlServicesTest, RemoteValuesSetBeforeTheFetchAreWhatTheGameStartsWith) {
     Session s;
     json r = s.Ok({{"cmd", "remote"}, {"set", {{"ads_skip", true}, {"ads_hint", "yes"}}}});
