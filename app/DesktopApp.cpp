@@ -27,6 +27,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/art/BirdArt.h"
 #include "game/art/GameArt.h"
+#include "game/core/GameManager.h"
 #include "game/scenes/GameScene.h"
 
 namespace {
@@ -136,6 +137,7 @@ int RunDesktop(const AppOptions& options) {
     if (!options.levelsDir.empty()) so.levelsFolder = options.levelsDir;
     so.seed = options.seed;
     if (!options.remoteConfig.empty()) so.remoteConfigFile = options.remoteConfig;
+    so.progressKeys = game::GameManager::ProgressKeys();
     engine::DesktopServices services(so);
     services.ads.options().fillRate = options.adFillPercent / 100.0;
     // The store's latest changes are written for the last time as the game ends.

@@ -88,8 +88,11 @@ GameHost::GameHost(GameHostSetup setup)
     : setup_(std::move(setup)), headless_(setup_.seed, setup_.dataDir) {
     engine::Services table = headless_.services();
     if (!setup_.dataDir.empty()) {
-        filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(engine::JsonFileStoreOptions{
-            .folder = setup_.dataDir, .log = &headless_.log, .files = setup_.storeFiles});
+        filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(
+            engine::JsonFileStoreOptions{.folder = setup_.dataDir,
+                                         .log = &headless_.log,
+                                         .files = setup_.storeFiles,
+                                         .progressKeys = game::GameManager::ProgressKeys()});
         table.prefs = filePrefs_.get();
     }
     if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);
