@@ -28,11 +28,6 @@ public:
     }
     // An action configured with the scene.
     void AddPersistentListener(Action a) { listeners_.push_back({++nextId_, std::move(a), true}); }
-    int GetPersistentEventCount() const {
-        int n = 0;
-        for (const L& l : listeners_) n += l.persistent;
-        return n;
-    }
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) const {

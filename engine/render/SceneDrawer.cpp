@@ -308,12 +308,6 @@ std::optional<SceneDrawer::TextFit> SceneDrawer::FitOf(const Text& text) const {
     return TextFit{Rect{x, r.y + r.height / 2 - blockH / 2, w, blockH}, int(lines.size()), fs};
 }
 
-std::optional<Rect> SceneDrawer::TextExtent(const Text& text) const {
-    const std::optional<TextFit> fit = FitOf(text);
-    if (!fit) return std::nullopt;
-    return fit->extent;
-}
-
 float SceneDrawer::LineHeightOf(const Text& text) const {
     return font_ && font_->loaded() ? font_->lineHeight() * text.fontSize() : 0;
 }

@@ -43,7 +43,6 @@ public:
     };
     // Nothing when the label draws nothing.
     std::optional<TextFit> FitOf(const Text& text) const;
-    std::optional<Rect> TextExtent(const Text& text) const;
     // One line of the label at its own font size, in its rectangle's units.
     float LineHeightOf(const Text& text) const;
 

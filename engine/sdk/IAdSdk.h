@@ -28,7 +28,6 @@ public:
 
     virtual void SetSdkKey(std::string_view key) = 0;
     virtual void InitializeSdk() = 0;
-    virtual bool IsInitialized() const = 0;
 
     virtual void LoadRewardedAd(std::string_view adUnitId) = 0;
     virtual bool IsRewardedAdReady(std::string_view adUnitId) const = 0;

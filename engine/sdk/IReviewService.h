@@ -19,7 +19,6 @@ enum class ReviewErrorCode {
     InvalidRequest,  // a launch with a ticket the service did not give, or gave before
     InternalError,
 };
-std::string_view ReviewErrorName(ReviewErrorCode code);
 
 // The ticket of one review flow.
 struct ReviewInfo {

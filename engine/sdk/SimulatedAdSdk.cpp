@@ -133,11 +133,6 @@ void SimulatedAdSdk::QueueDisplayFailures(const std::vector<AdErrorCode>& codes)
     scriptedShows_.insert(scriptedShows_.end(), codes.begin(), codes.end());
 }
 
-void SimulatedAdSdk::ClearScript() {
-    scriptedLoads_.clear();
-    scriptedShows_.clear();
-}
-
 AdOutcome SimulatedAdSdk::NextOutcome() {
     if (network_ && !network_->IsReachable()) return AdOutcome::Fail(AdErrorCode::NetworkError);
     if (!scriptedLoads_.empty()) {

@@ -86,7 +86,6 @@ public:
 
     void SetSdkKey(std::string_view key) override;
     void InitializeSdk() override;
-    bool IsInitialized() const override { return initialized_; }
     void LoadRewardedAd(std::string_view adUnitId) override;
     bool IsRewardedAdReady(std::string_view adUnitId) const override;
     void ShowRewardedAd(std::string_view adUnitId) override;
@@ -98,7 +97,6 @@ public:
     void QueueLoads(const std::vector<AdOutcome>& outcomes);
     // The next shows fail to display with these codes, in this order.
     void QueueDisplayFailures(const std::vector<AdErrorCode>& codes);
-    void ClearScript();
     // Ends the showing video now, paying its reward or not; false when none plays.
     bool FinishVideo(bool reward);
     // Closes the video as its close button does (before the end: nothing paid).

@@ -26,22 +26,6 @@ constexpr int kStars = 5;
 
 }  // namespace
 
-std::string_view ReviewErrorName(ReviewErrorCode code) {
-    switch (code) {
-        case ReviewErrorCode::NoError:
-            return "NoError";
-        case ReviewErrorCode::NoStore:
-            return "NoStore";
-        case ReviewErrorCode::NetworkError:
-            return "NetworkError";
-        case ReviewErrorCode::InvalidRequest:
-            return "InvalidRequest";
-        case ReviewErrorCode::InternalError:
-            return "InternalError";
-    }
-    return "InternalError";
-}
-
 namespace {
 
 std::shared_ptr<const ReviewOperation> Finished(ReviewErrorCode error) {

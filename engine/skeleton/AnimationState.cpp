@@ -84,10 +84,6 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
     return entry;
 }
 
-void AnimationState::ClearTrack(int track) {
-    if (track >= 0 && track < kMaxTracks) tracks_[static_cast<size_t>(track)].reset();
-}
-
 void AnimationState::ClearTracks() {
     for (auto& t : tracks_) t.reset();
 }

@@ -67,7 +67,6 @@ public:
     // Replaces the track's entry with the named animation from its start.
     // An unknown name or track is logged and leaves the track as it was (null).
     std::shared_ptr<TrackEntry> SetAnimation(int track, std::string_view name, bool loop);
-    void ClearTrack(int track);
     void ClearTracks();
     // The entry a track plays, or null.
     const TrackEntry* GetCurrent(int track) const;

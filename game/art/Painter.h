@@ -70,9 +70,6 @@ inline Color Shade(Color c, float k) {  // k < 1 darker, k > 1 lighter (towards 
     if (k <= 1) return {c.r * k, c.g * k, c.b * k, c.a};
     return Mix(c, {1, 1, 1, c.a}, k - 1);
 }
-inline Color WithAlpha(Color c, float a) {
-    return {c.r, c.g, c.b, a};
-}
 
 // Where a painter's coordinates lie on its bitmap: coordinate (0, 0) at
 // pixel `origin`, `unitsPerPixel` coordinates across one pixel. A gradient

@@ -8,8 +8,4 @@ namespace game {
 
 enum class ModePlay : std::int32_t { Classic = 0, Fog = 1 };
 
-inline const char* ModePlayName(ModePlay m) {
-    return m == ModePlay::Fog ? "Fog" : "Classic";
-}
-
 }  // namespace game
