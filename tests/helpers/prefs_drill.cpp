@@ -493,7 +493,9 @@ int main(int argc, char** argv) {
             "startread N DIR [SEED] | links N DIR [SEED]\n");
         return 2;
     }
-    const fs::path dir = argv[at++];
+    // Absolute, so that the links the drill plants name their targets from
+    // anywhere (a relative target would be read from the link's folder).
+    const fs::path dir = fs::absolute(argv[at++]);
     const std::uint64_t seed = at < argc ? std::strtoull(argv[at], nullptr, 10) : 1;
     fs::create_directories(dir);
     bool ok = true;
