@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A tap the desktop game plays by itself before a screenshot: at the start
@@ -24,6 +26,11 @@ struct ScriptedPress {
 inline constexpr int kExitNotSaved = 3;
 // The exit status of a control session whose reply could not be written.
 inline constexpr int kExitReplyFailed = 4;
+
+// The largest side --size takes, in pixels: a window or a screenshot twice
+// the largest phone screens, within what a desktop's graphics draw (X caps a
+// window at 32767, GL drivers a picture at 8192 to 16384).
+inline constexpr int kMaxSizeSide = 8192;
 
 struct AppOptions {
     std::string dataDir;       // empty: $XDG_DATA_HOME/perch (or ~/.local/share/perch)
@@ -50,7 +57,27 @@ struct AppOptions {
     bool audio = false;            // headless: sound through the machine's device, in real time
     std::string remoteConfig;      // the remote values file; empty: remote-config.json in the
                                    // data folder
+    bool help = false;             // print every option with its help and exit
 };
 
-// Parses the command line; on a bad option returns nothing and writes why to `error`.
+// One command-line option: its name, the value it takes (empty: none), its line
+// of help, and what it does to the options (empty, or why the value is wrong,
+// after the option's name: "takes a whole number, not \"x\"").
+struct AppFlag {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    std::string (*apply)(AppOptions& options, std::string_view value);
+};
+
+// Every option, in the order the usage line and --help list them: the one table
+// the parser reads.
+std::span<const AppFlag> AppFlags();
+// The usage line: every option with its value.
+std::string AppUsage();
+// What --help prints: every option with its value and its line of help.
+std::string AppHelp();
+
+// Parses the command line by the table; on a bad option returns nothing and
+// writes why to `error`. With --help, returns at once with `help` set.
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error);

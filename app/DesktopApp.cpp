@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "app/FrameReport.h"
 #include "app/GameLoop.h"
-#include "app/LevelBot.h"
 #include "app/SoundDevice.h"
 #include "app/ToolSceneSetup.h"
+#include "app/harness/FrameReport.h"
+#include "app/harness/LevelBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/platform/glfw/GlfwWindow.h"
@@ -151,6 +151,10 @@ int RunDesktop(const AppOptions& options) {
                                      press.button.c_str());
                 }
             engine.Step(1.0f / 60.0f);
+            // A scripted run is the same run on any machine: what the outside
+            // services were asked for in a frame (the remote values' fetch and
+            // activation) has landed before the next, as in the headless game.
+            services.app.WaitIdle();
         }
         target.Bind();
         loop.Draw(shotW, shotH);

@@ -7,11 +7,11 @@
 #include <iostream>
 #include <string>
 
-#include "app/GameHost.h"
-#include "app/LevelBot.h"
-#include "app/Monkey.h"
 #include "app/ToolSceneSetup.h"
-#include "app/control/ControlSession.h"
+#include "app/harness/GameHost.h"
+#include "app/harness/LevelBot.h"
+#include "app/harness/Monkey.h"
+#include "app/harness/control/ControlSession.h"
 #include "engine/platform/posix/StopSignals.h"
 
 namespace {

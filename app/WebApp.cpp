@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
 #include "app/GameLoop.h"
 #include "app/SoundDevice.h"
+#include "app/harness/GameHost.h"
 #ifdef PERCH_TEST_HOOK
-#include "app/control/ControlSession.h"
+#include "app/harness/control/ControlSession.h"
 #endif
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebServices.h"
@@ -39,6 +39,11 @@ EM_JS(void, perch_page_first_frame, (), {
 });
 EM_JS(void, perch_page_ready, (), {
     if (Module.onGameReady) Module.onGameReady();
+});
+// The store's trouble, for the page to tell the player: 0 none, 1 it cannot
+// be saved (a full quota), 2 another tab has stored newer progress.
+EM_JS(void, perch_page_store, (int trouble), {
+    if (Module.onStoreTrouble) Module.onStoreTrouble(trouble);
 });
 EM_JS(void, perch_page_failed, (const char* why), {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
@@ -117,9 +122,19 @@ struct WebApp {
 #endif
     bool firstFrame = true;
     double last = 0;
+    int storeTrouble = 0;  // what the page was last told (perch_page_store)
 };
 
 WebApp* app = nullptr;
+
+// Tells the page when the store's trouble changes.
+void TellStore(WebApp& a) {
+    const engine::TextSlotPreferenceStore& prefs = a.services.prefs;
+    const int trouble = prefs.elsewhere() ? 2 : prefs.failing() ? 1 : 0;
+    if (trouble == a.storeTrouble) return;
+    a.storeTrouble = trouble;
+    perch_page_store(trouble);
+}
 
 void Frame() {
     const double t0 = emscripten_get_now();
@@ -157,6 +172,7 @@ void Frame() {
     }
     a.loop->Frame(a.canvas.TakePointer(), w, h, (t0 - a.last) / 1000.0);
     a.services.prefs.WriteIfChanged();
+    TellStore(a);
 #ifdef PERCH_TEST_HOOK
     const double t1 = emscripten_get_now();
     FrameTimes::Add(a.times.intervalMs, float(t0 - a.last));
@@ -256,7 +272,11 @@ int main() {
         perch_page_failed(error.c_str());
         return 1;
     }
-    app->canvas.OnHidden([] { app->services.prefs.WriteIfChanged(); });
+    // Leaving the page is a last chance to store: a write that failed is tried again.
+    app->canvas.OnHidden([] {
+        app->services.prefs.Save();
+        TellStore(*app);
+    });
     GameLoopOptions lo;
     lo.services = app->services.services();
     app->sound = OpenSoundDevice(&app->services.log);

@@ -20,16 +20,12 @@ int main(int argc, char** argv) {
     const std::optional<AppOptions> options = ParseAppOptions(argc, argv, error);
     if (!options) {
         std::fprintf(stderr, "perch: %s\n", error.c_str());
-        std::fprintf(
-            stderr,
-            "usage: perch [--tools] [--headless [--control | --bot [--from I] [--to J] | --monkey "
-            "N]] "
-            "[--data-dir DIR] [--levels DIR] [--seed N] [--level N] [--developer] [--size WxH] "
-            "[--remote-config FILE] [--audio] [--ad-fill PERCENT] "
-            "[--screenshot FILE --frames N [--tap FRAME:X,Y]... [--press FRAME:BUTTON]... "
-            "[--report FILE]] "
-            "[--quit-after N [--report FILE]]\n");
+        std::fputs(AppUsage().c_str(), stderr);
         return 2;
+    }
+    if (options->help) {
+        std::fputs(AppHelp().c_str(), stdout);
+        return 0;
     }
     if (options->headless) return RunHeadless(*options);
 #ifdef PERCH_HAS_DESKTOP

@@ -29,8 +29,8 @@ target_link_libraries(perch_web_backend PUBLIC perch_engine)
 
 # The app's parts the page shares with the desktop: the game host (the test
 # hook's view of the game) and the control protocol.
-add_library(perch_web_app STATIC ${CMAKE_SOURCE_DIR}/app/GameHost.cpp
-            ${CMAKE_SOURCE_DIR}/app/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp
+add_library(perch_web_app STATIC ${CMAKE_SOURCE_DIR}/app/harness/GameHost.cpp
+            ${CMAKE_SOURCE_DIR}/app/harness/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp
             ${CMAKE_SOURCE_DIR}/app/SoundDevice.cpp)
 target_link_libraries(perch_web_app PUBLIC perch_game perch_web_backend)
 target_compile_definitions(perch_web_app PUBLIC PERCH_HAS_OPENAL)
@@ -53,8 +53,9 @@ set(PERCH_PAGE_LINK
   "SHELL:--preload-file ${PERCH_WEB_FONT}@/fonts/PerchSans-Bold.ttf")
 set(PERCH_PAGE_EXPORTS _main,_perch_page_hidden,_perch_idle_work,_malloc,_free)
 
-# The page's files (the game, its page, manifest, icons and service worker)
-# in `site`: perch.js from `target`.
+# The page's files (the game, its page, manifest, icons and service worker,
+# and the brotli and gzip copies of the larger ones) in `site`: perch.js from
+# `target`.
 function(perch_page_site target site)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} OUTPUT_NAME perch
                         SUFFIX ".js")
@@ -76,9 +77,11 @@ function(perch_page_site target site)
   add_custom_target(${target}_site ALL
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in
             -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    COMMAND node ${CMAKE_SOURCE_DIR}/web/compress.mjs ${site}
     DEPENDS ${target} ${page_files} ${icons} ${CMAKE_SOURCE_DIR}/web/sw.js.in
+            ${CMAKE_SOURCE_DIR}/web/compress.mjs
     BYPRODUCTS ${site}/sw.js
-    COMMENT "Writing the service worker")
+    COMMENT "Writing the service worker and the compressed copies")
 endfunction()
 
 # The page a player gets: no way into the game from the page's scripts.

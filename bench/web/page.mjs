@@ -45,7 +45,8 @@ function files(dir) {
 
 // Sizes.
 let total = 0;
-for (const file of files(siteDir).sort()) {
+// (The precompressed copies beside them are what a browser is sent of these.)
+for (const file of files(siteDir).filter((f) => !/\.(br|gz)$/.test(f)).sort()) {
   const raw = readFileSync(file);
   const br = brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
   total += br;

@@ -25,6 +25,15 @@ struct DesignScreen {
     // The world units the design screen covers.
     static constexpr float kWorldWidth = float(kWidth) / kUnitsPerWorldUnit;
     static constexpr float kWorldHeight = float(kHeight) / kUnitsPerWorldUnit;
+    // What a finger presses: 44 CSS pixels of a phone 360 CSS pixels wide, on
+    // which the design's width spans the screen.
+    static constexpr float kFingerUnits = 44.0f * float(kWidth) / 360.0f;
+    // The margin around a button's picture of this size that makes its press
+    // area a finger's (none for a button that size or larger).
+    static constexpr float FingerPadding(Vec2 size) {
+        const float smaller = size.x < size.y ? size.x : size.y;
+        return smaller < kFingerUnits ? (kFingerUnits - smaller) / 2 : 0;
+    }
 
     // A design point to a pixel of a screen of this size, and back.
     static constexpr Vec2 ToPixels(Vec2 design, int screenWidth, int screenHeight) {

@@ -15,12 +15,27 @@ LineReader::LineReader(const std::filesystem::path& file) {
 }
 
 bool LineReader::Next(std::string& line) {
-    if (!ok() || !std::getline(in_, line)) return false;
+    if (!ok() || !in_) return false;
+    line.clear();
+    std::streambuf& in = *in_.rdbuf();
+    using Traits = std::char_traits<char>;
+    int c = in.sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+        in_.setstate(std::ios::eofbit);
+        return false;
+    }
+    for (; !Traits::eq_int_type(c, Traits::eof()); c = in.sbumpc()) {
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (in.sgetc() == '\n') in.sbumpc();
+            break;
+        }
+        line.push_back(Traits::to_char_type(c));
+    }
     if (first_) {
         first_ = false;
         if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 

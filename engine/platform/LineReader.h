@@ -1,6 +1,7 @@
-// Reads a text file one line at a time. Lines come without their "\n" or
-// "\r\n"; a UTF-8 byte-order mark at the start is dropped; a last line
-// without a line break is still a line, a final line break adds none.
+// Reads a text file one line at a time. A line ends at "\n", "\r\n" or a
+// lone "\r" (old Mac exports), which it comes without; a UTF-8 byte-order
+// mark at the start is dropped; a last line without a line break is still a
+// line, a final line break adds none.
 #pragma once
 
 #include <filesystem>

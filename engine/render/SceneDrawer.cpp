@@ -312,6 +312,10 @@ std::optional<Rect> SceneDrawer::TextExtent(const Text& text) const {
     return fit->extent;
 }
 
+float SceneDrawer::LineHeightOf(const Text& text) const {
+    return font_ && font_->loaded() ? font_->lineHeight() * text.fontSize() : 0;
+}
+
 void SceneDrawer::DrawText(const Text& text, const Affine& world, const Clip& clip) {
     std::vector<TextLine> lines;
     float fs = 0;

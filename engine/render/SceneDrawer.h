@@ -44,6 +44,8 @@ public:
     // Nothing when the label draws nothing.
     std::optional<TextFit> FitOf(const Text& text) const;
     std::optional<Rect> TextExtent(const Text& text) const;
+    // One line of the label at its own font size, in its rectangle's units.
+    float LineHeightOf(const Text& text) const;
 
     // Sprite names images asked for that the atlas does not hold (drawn as
     // plain rectangles of the image's colour).

@@ -56,6 +56,8 @@ Button* OverlayButton(Engine& engine, Transform* parent, const std::string& name
                       const std::string& label, Vec2 size, Vec2 at, Color fill, Color ink,
                       std::function<void()> onClick) {
     Image* face = OverlayImage(engine, parent, name, size, at, fill);
+    // A press lands on it over a finger's area, whatever its picture's size.
+    face->raycastPadding(DesignScreen::FingerPadding(size));
     auto* button = face->gameObject()->AddComponent<Button>();
     button->onClick().AddListener(std::move(onClick));
     OverlayText(engine, face->transform(), "Label", label, size.y * 0.45f, size, {0, 0}, ink);

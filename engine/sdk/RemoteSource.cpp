@@ -47,6 +47,12 @@ RemoteFetch RemoteFileMissing(const std::string& where, ILog* log) {
     return {};
 }
 
+RemoteFetch NamedRemoteFileMissing(const std::string& where, ILog* log) {
+    LogTo(log, LogLevel::Warning,
+          "remote config: " + where + ": no such file; the default values are used");
+    return {};
+}
+
 RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text, ILog* log) {
     if (text.size() > JsonFileRemoteSource::kMaxBytes) return TooLarge(where, log);
     std::string error;
@@ -56,9 +62,15 @@ RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text
 }
 
 RemoteFetch JsonFileRemoteSource::Fetch() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec) && !ec) return {};  // no file: the server holds none
     const std::string where = file_.string();
+    // No file: the server holds none.
+    const auto missing = [&]() -> RemoteFetch {
+        if (origin_ == Origin::Named && !saidMissing_.exchange(true))
+            return NamedRemoteFileMissing(where, log_);
+        return {};
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec) && !ec) return missing();
     // Read through the file layer: a disk error is an answer, never a throw,
     // and a FIFO in the file's place never blocks.
     const FileRead read = ReadBoundedFile(PosixFiles(), file_, kMaxBytes);
@@ -66,7 +78,7 @@ RemoteFetch JsonFileRemoteSource::Fetch() {
         case ReadStatus::Ok:
             return RemoteValuesFromText(where, read.text, log_);
         case ReadStatus::Missing:
-            return {};
+            return missing();
         case ReadStatus::TooLarge:
             return TooLarge(where, log_);
         case ReadStatus::NotRegular:

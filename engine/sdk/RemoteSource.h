@@ -4,6 +4,7 @@
 // protocol sets (the headless game). Fetch runs on the service's worker thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -32,19 +33,25 @@ public:
 };
 
 // The remote values file: a JSON object of key to value. A missing file holds
-// no values; a file that cannot be read or parsed is named in an error line and
-// the fetch fails (the values already active stay).
+// no values: the one in the data folder is the usual case and says nothing,
+// while a file the player named (--remote-config) that is not there is said
+// once, in a warning that the defaults hold. A file that cannot be read or
+// parsed is named in an error line and the fetch fails (the values already
+// active stay).
 class JsonFileRemoteSource final : public IRemoteSource {
 public:
     static constexpr std::size_t kMaxBytes = 1u << 20;
-    JsonFileRemoteSource(std::filesystem::path file, ILog* log)
-        : file_(std::move(file)), log_(log) {}
+    enum class Origin { DataFolder, Named };
+    JsonFileRemoteSource(std::filesystem::path file, ILog* log, Origin origin = Origin::DataFolder)
+        : file_(std::move(file)), log_(log), origin_(origin) {}
     RemoteFetch Fetch() override;
     const std::filesystem::path& file() const { return file_; }
 
 private:
     std::filesystem::path file_;
     ILog* log_;
+    Origin origin_;
+    std::atomic<bool> saidMissing_{false};
 };
 
 // Parses the remote values file's text; nothing (with `error`) when it is not
@@ -62,6 +69,9 @@ RemoteFetch RemoteFetchFailed(const std::string& where, const std::string& why, 
 // fetch of no values, so the game plays with its defaults, said in one line.
 // (The desktop's missing file is its usual case and says nothing.)
 RemoteFetch RemoteFileMissing(const std::string& where, ILog* log);
+// The file the player named is not there: a fetch of no values, said in one
+// warning line.
+RemoteFetch NamedRemoteFileMissing(const std::string& where, ILog* log);
 
 // Values held in memory, set from any thread; the next fetch can be made to
 // fail, and fetches can be held until released (to look at the game while a

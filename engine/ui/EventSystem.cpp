@@ -45,7 +45,7 @@ Graphic* EventSystem::Raycast(Vec3 world) const {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled() || !g->raycastTarget()) continue;
             const Vec3 local = o.transform()->worldMatrix().Inverse().Apply(world);
-            if (o.transform()->rect().Contains(local.xy())) top = g;
+            if (g->HitRect().Contains(local.xy())) top = g;
         }
     });
     return top;

@@ -14,10 +14,17 @@ public:
     // Catches pointer presses over its rectangle (even when fully transparent).
     bool raycastTarget() const { return raycastTarget_; }
     void raycastTarget(bool v) { raycastTarget_ = v; }
+    // How far past its rectangle, on every side and in its own units, a press
+    // still lands on it: a small picture with a finger-sized press area.
+    float raycastPadding() const { return raycastPadding_; }
+    void raycastPadding(float v) { raycastPadding_ = v; }
+    // Where a press lands on it, in its own rectangle's space.
+    Rect HitRect() const;
 
 private:
     Color color_{1, 1, 1, 1};
     bool raycastTarget_ = true;
+    float raycastPadding_ = 0;
 };
 
 }  // namespace engine

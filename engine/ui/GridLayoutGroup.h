@@ -1,6 +1,7 @@
 // Lays out the active children of its object in a grid of equal cells, in
 // sibling order: the perches of a branch, the branches of a board column.
-// Layout runs after every frame tick and at once when a setting changes.
+// Layout runs after every frame tick, when it is shown and at once when a
+// setting changes.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -40,6 +41,9 @@ public:
 
     void LayoutNow();
     void Start() override { LayoutNow(); }
+    // Shown again (a list's tab opened): its cells are in place before the
+    // next press, not only after the frame's tick.
+    void OnEnable() override { LayoutNow(); }
     void LateUpdate() override { LayoutNow(); }
 
 private:

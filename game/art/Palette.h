@@ -18,11 +18,12 @@ inline constexpr std::array<Mark, 10> kBirdMark = {
     Mark::Circle, Mark::Triangle, Mark::Square, Mark::Diamond, Mark::Star,
     Mark::Heart,  Mark::Drop,     Mark::Moon,   Mark::Leaf,    Mark::Cross};
 
-inline constexpr unsigned kInk = 0x4A3426;      // outlines and dark details
-inline constexpr unsigned kCream = 0xFFF6E6;    // cards
-inline constexpr unsigned kButton = 0xFFB83D;   // round buttons
-inline constexpr unsigned kPrimary = 0x5CC45C;  // the one large button of a panel
-inline constexpr unsigned kBadge = 0xE8474C;    // stock badges
-inline constexpr unsigned kGold = 0xFFC928;     // coins
+inline constexpr unsigned kInk = 0x4A3426;        // outlines and dark details
+inline constexpr unsigned kCream = 0xFFF6E6;      // cards
+inline constexpr unsigned kButton = 0xFFB83D;     // round buttons
+inline constexpr unsigned kSwitchOff = 0xA9A6A2;  // a switch that is off: greyed
+inline constexpr unsigned kPrimary = 0x5CC45C;    // the one large button of a panel
+inline constexpr unsigned kBadge = 0xE8474C;      // stock badges
+inline constexpr unsigned kGold = 0xFFC928;       // coins
 
 }  // namespace game::art

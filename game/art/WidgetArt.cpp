@@ -53,11 +53,10 @@ Bitmap Button(int w, int h, float radius, unsigned base) {
     return b;
 }
 
-Bitmap RoundButton() {
+Bitmap RoundButton(Color col) {
     Bitmap b(170, 170);
     Painter p(b);
     const Vec2 c{85, 88};
-    const Color col = H(kButton);
     p.Fill(
         0, 0, 170, 170,
         [&](Vec2 q) {
@@ -374,7 +373,8 @@ Bitmap StarSprite(bool lit) {
 }  // namespace
 
 void PaintWidgets(engine::AtlasBuilder& out) {
-    out.Add(std::string(sprites::kButtonRound), RoundButton());
+    out.Add(std::string(sprites::kButtonRound), RoundButton(H(kButton)));
+    out.Add(std::string(sprites::kButtonRoundOff), RoundButton(H(kSwitchOff)));
     out.Add(std::string(sprites::kButtonWide), Button(200, 140, 56, kPrimary),
             SpriteInfo{.pixelsPerUnit = 1,
                        .borderLeft = 70,

@@ -19,12 +19,22 @@ float CameraController::FittedFieldOfView(int screenWidth, int screenHeight) con
 }
 
 void CameraController::Start() {
+    Fit();
+}
+
+void CameraController::LateUpdate() {
+    if (engine().screenWidth() != fittedWidth_ || engine().screenHeight() != fittedHeight_) Fit();
+}
+
+void CameraController::Fit() {
+    fittedWidth_ = engine().screenWidth();
+    fittedHeight_ = engine().screenHeight();
     engine::Camera* camera = cam.get();
     if (!camera) {
         Debug::LogWarning("[CameraController] no camera to fit");
         return;
     }
-    camera->fieldOfView(FittedFieldOfView(engine().screenWidth(), engine().screenHeight()));
+    camera->fieldOfView(FittedFieldOfView(fittedWidth_, fittedHeight_));
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
-// Fits the board to the screen once, on its first frame: on screens narrower
+// Fits the board to the screen on its first frame and again whenever the
+// screen changes size (a window resized, a phone turned): on screens narrower
 // than the design aspect it widens the camera's vertical field of view in
-// proportion, so the whole board stays in view. A later change of the screen
-// size does not refit.
+// proportion, so the whole board stays in view.
 #pragma once
 
 #include "engine/core/Camera.h"
@@ -23,12 +23,17 @@ public:
     engine::Ref<engine::Camera> cam;
 
     void Start() override;
+    void LateUpdate() override;
 
     // The field of view for a screen of this many pixels.
     float FittedFieldOfView(int screenWidth, int screenHeight) const;
 
     // Past this a perspective view turns inside out; very thin windows stop here.
     static constexpr float kWidestFieldOfView = 170;
+
+private:
+    void Fit();
+    int fittedWidth_ = 0, fittedHeight_ = 0;  // the screen of the last fit
 };
 
 }  // namespace game

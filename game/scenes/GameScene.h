@@ -64,6 +64,7 @@ inline constexpr const char* kDevMenu = "Canvas/DevMenu";
 inline constexpr const char* kTxtLevelCheat = "Canvas/DevMenu/Card/TxtLevelCheat";
 inline constexpr const char* kBtnCheat = "Canvas/DevMenu/Card/BtnCheat";
 inline constexpr const char* kWinPanel = "Canvas/WinPanel";
+inline constexpr const char* kTxtTut = "Canvas/Tutorial/TxtTut";
 inline constexpr const char* kBtnX2Reward = "Canvas/WinPanel/Card/BtnX2Reward";
 inline constexpr const char* kBtnContinue = "Canvas/WinPanel/Card/BtnContinue";
 inline constexpr const char* kRatePopup = "Canvas/RatePopup";

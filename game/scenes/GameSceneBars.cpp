@@ -28,8 +28,9 @@ namespace game::parts {
 namespace {
 
 constexpr int kFlyingCoins = 10;
-constexpr float kCoinBurstRadius = 1.5f;  // world units around the win panel's coin
-constexpr float kTopBarY = 870;           // y 1760 to 1900
+// World units around the win panel's coin: the burst stays clear of the reward beside it.
+constexpr float kCoinBurstRadius = 0.5f;
+constexpr float kTopBarY = 870;  // y 1760 to 1900
 constexpr float kTopBandAbove = 400;
 constexpr float kBottomBarY = -750;  // y 80 to 340
 constexpr float kRoundButtonSpacing = 20;
@@ -37,10 +38,11 @@ constexpr float kRoundButtonSpacing = 20;
 // between -220 and 220, the shop, the coin and its balance, which stops short
 // of the screen's edge so that a bold last digit is never cut.
 constexpr float kLevelLabelWidth = 440;
-constexpr float kShopX = 285;  // 110 wide
-constexpr float kCoinX = 384;
-constexpr float kCoinTextWidth = 100;
-constexpr float kCoinTextX = 474;  // from 424 to 524
+constexpr float kShopX = 245;  // 110 wide
+constexpr float kCoinX = 344;
+// Room for four digits at the balance's own size.
+constexpr float kCoinTextWidth = 140;
+constexpr float kCoinTextX = 454;  // from 384 to 524
 
 struct PowerUp {
     Button* button = nullptr;
@@ -167,7 +169,7 @@ void BuildCoinBox(Parts& p) {
     p.boxCoin = boxCoin->transform();
     // The box covers the bar's coin and balance, beside the shop button, and
     // reaches to the screen's edge, with room for a balance of five digits.
-    constexpr float kBoxWidth = 200, kBoxCoinX = kScreen.x / 2 - kBoxWidth + 44;
+    constexpr float kBoxWidth = 240, kBoxCoinX = kScreen.x / 2 - kBoxWidth + 44;
     b.ImageNode("Box", boxCoin->transform(), sprites::kCoinBox, {kBoxWidth, 96},
                 {kScreen.x / 2 - kBoxWidth / 2, 0, 0});
     b.ImageNode("Coin", boxCoin->transform(), sprites::kCoin, {68, 68}, {kBoxCoinX, 0, 0});

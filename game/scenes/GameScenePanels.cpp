@@ -59,7 +59,11 @@ void SettingSwitch(Parts& p, Transform* card, const std::string& name, float x, 
     Button* btn = b.ButtonNode(name, card, sprites::kButtonRound, {kRoundButton, kRoundButton},
                                {x, kSwitchY, 0}, std::move(action));
     onLook = b.ImageNode("On", btn->transform(), on, {100, 100})->gameObject();
-    offLook = b.ImageNode("Off", btn->transform(), off, {100, 100})->gameObject();
+    // Off: the whole button greyed under the slashed icon.
+    offLook =
+        b.ImageNode("Off", btn->transform(), sprites::kButtonRoundOff, {kRoundButton, kRoundButton})
+            ->gameObject();
+    b.ImageNode("Icon", offLook->transform(), off, {100, 100});
     offLook->SetActive(false);
     b.Label("Label", card, label, kCaption, {x, kSwitchY - 130, 0}, kCaptionFont, kInk, true);
 }
@@ -181,6 +185,8 @@ void BuildTutorial(Parts& p) {
 }
 
 // The win panel: headline, reward and its offer, continue.
+// The reward reads left of its coin: the payout's coins burst from the coin and fly up to
+// the balance at the top right, never over the number.
 void BuildWinPanel(Parts& p) {
     Builder& b = p.b;
     GameManager* gm = p.gm;
@@ -190,10 +196,10 @@ void BuildWinPanel(Parts& p) {
     GameObject* card = Card(b, win->transform(), {860, 1000});
     ui->txtWin = b.Label("TxtWin", card->transform(), "", {760, 140}, {0, 360, 0}, 80, kInk, true);
     ui->ImgCoin =
-        b.ImageNode("ImgCoin", card->transform(), sprites::kCoin, {120, 120}, {-80, 160, 0})
+        b.ImageNode("ImgCoin", card->transform(), sprites::kCoin, {120, 120}, {110, 160, 0})
             ->transform();
     Text* reward =
-        b.Label("TxtReward", card->transform(), "", {200, 120}, {60, 160, 0}, 64, kInk, true);
+        b.Label("TxtReward", card->transform(), "", {200, 120}, {-70, 160, 0}, 64, kInk, true);
     ui->animTxtReward = reward->gameObject()->AddComponent<AnimCountTxt>();
     Button* x2 = b.ButtonNode("BtnX2Reward", card->transform(), sprites::kButtonWide, {420, 140},
                               {0, -60, 0}, [gmRef] {

@@ -78,7 +78,8 @@ struct Builder {
                                std::string_view sprite, engine::Vec2 size, engine::Vec3 at,
                                F action) {
         engine::GameObject* go = Node(name, parent, size, at);
-        AddImage(go, sprite, true);
+        // A press lands on a small button as on one a finger's size; its picture stays.
+        AddImage(go, sprite, true)->raycastPadding(engine::DesignScreen::FingerPadding(size));
         auto* b = go->AddComponent<engine::Button>();
         if (everyClick) b->onClick().AddPersistentListener(everyClick);
         b->onClick().AddPersistentListener(std::move(action));

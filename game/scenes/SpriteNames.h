@@ -52,8 +52,10 @@ inline constexpr std::string_view kIconLock = "icon/lock";
 
 // Widgets.
 inline constexpr std::string_view kButtonRound = "ui/button_round";  // 170 x 170
-inline constexpr std::string_view kButtonWide = "ui/button_wide";    // primary, 420 x 140
-inline constexpr std::string_view kBadge = "ui/badge";               // stock count, 64 x 64
+// A switch that is off: the round button greyed, so it reads as off at a glance.
+inline constexpr std::string_view kButtonRoundOff = "ui/button_round_off";  // 170 x 170
+inline constexpr std::string_view kButtonWide = "ui/button_wide";           // primary, 420 x 140
+inline constexpr std::string_view kBadge = "ui/badge";                      // stock count, 64 x 64
 inline constexpr std::string_view kAds = "ui/ads";                   // play triangle, 64 x 64
 inline constexpr std::string_view kPanel = "ui/panel";               // rounded card
 inline constexpr std::string_view kDim = "ui/dim";                   // full-screen dimmer
@@ -104,7 +106,7 @@ constexpr bool IsSliced(std::string_view name) {
 }
 
 // Every name above, for the art's coverage check.
-inline constexpr std::array<std::string_view, 72> kAll = {kIconMusic,
+inline constexpr std::array<std::string_view, 73> kAll = {kIconMusic,
                                                           kIconMusicOff,
                                                           kIconSound,
                                                           kIconSoundOff,
@@ -152,6 +154,7 @@ inline constexpr std::array<std::string_view, 72> kAll = {kIconMusic,
                                                           kIconShop,
                                                           kIconDeveloper,
                                                           kButtonRound,
+                                                          kButtonRoundOff,
                                                           kButtonWide,
                                                           kBadge,
                                                           kAds,

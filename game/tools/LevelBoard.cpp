@@ -77,6 +77,21 @@ int LevelBoard::BirdsToMove(int from, int to) const {
     return std::min(TopRun(from), room);
 }
 
+bool LevelBoard::Useful(int from, int to) const {
+    if (!CanMove(from, to)) return false;
+    const bool wholeBranch = TopRun(from) == static_cast<int>(branches_[from].size());
+    return !(wholeBranch && branches_[to].empty() && !Complete(from));
+}
+
+void LevelBoard::UsefulMoves(std::vector<LevelMove>& moves) const {
+    moves.clear();
+    for (int from = 0; from < BranchCount(); ++from) {
+        if (branches_[from].empty()) continue;
+        for (int to = 0; to < BranchCount(); ++to)
+            if (Useful(from, to)) moves.push_back({from, to});
+    }
+}
+
 LevelBoard::MoveResult LevelBoard::Move(int from, int to) {
     MoveResult result;
     result.birds = BirdsToMove(from, to);

@@ -54,6 +54,13 @@ public:
     // Birds that would fly from `from` to `to`; 0 when the move is not legal.
     int BirdsToMove(int from, int to) const;
     bool CanMove(int from, int to) const { return BirdsToMove(from, to) > 0; }
+    // A legal move that changes more than the branches' order: every one but
+    // a whole branch of one type, short of complete, onto an empty branch
+    // (the same board with two branches swapped). A complete branch moved
+    // onto an empty one completes there and flies off, so that move counts.
+    bool Useful(int from, int to) const;
+    // Every useful move, by source and then target branch.
+    void UsefulMoves(std::vector<LevelMove>& moves) const;
 
     struct MoveResult {
         int birds = 0;           // birds that flew; 0 when the move was refused

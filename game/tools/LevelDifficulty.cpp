@@ -6,27 +6,6 @@
 
 namespace game {
 
-namespace {
-
-// Moves a player could make, less those that only swap a branch's birds onto
-// an empty branch (the board stays the same board).
-void UsefulMoves(const LevelBoard& board, std::vector<LevelMove>& moves) {
-    moves.clear();
-    const int n = board.BranchCount();
-    for (int from = 0; from < n; ++from) {
-        const int run = board.TopRun(from);
-        if (run == 0) continue;
-        const bool wholeBranch = run == static_cast<int>(board.Branch(from).size());
-        for (int to = 0; to < n; ++to) {
-            if (to == from || !board.CanMove(from, to)) continue;
-            if (wholeBranch && board.Branch(to).empty()) continue;
-            moves.push_back({from, to});
-        }
-    }
-}
-
-}  // namespace
-
 LevelDifficulty LevelDifficulty::Measure(const LevelData& level, PlayRules rules,
                                          std::uint64_t seed, const DifficultyOptions& options) {
     return Measure(LevelBoard(level, rules), seed, options);
@@ -44,7 +23,7 @@ LevelDifficulty LevelDifficulty::Measure(const LevelBoard& start, std::uint64_t 
     if (solution.status == SolveResult::Status::Unsupported) return d;
 
     std::vector<LevelMove> moves;
-    UsefulMoves(start, moves);
+    start.UsefulMoves(moves);
     SolveOptions firstMove;
     firstMove.maxStates = options.firstMoveStates;
     for (const LevelMove move : options.firstMoveStates > 0 ? moves : std::vector<LevelMove>{}) {
@@ -58,7 +37,7 @@ LevelDifficulty LevelDifficulty::Measure(const LevelBoard& start, std::uint64_t 
     for (int game = 0; game < options.randomGames; ++game) {
         LevelBoard board = start;
         for (int step = 0; step < options.movesPerGame && !board.Won(); ++step) {
-            UsefulMoves(board, moves);
+            board.UsefulMoves(moves);
             if (moves.empty()) {
                 ++d.randomDeadEnds;
                 break;

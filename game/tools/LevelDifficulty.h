@@ -3,9 +3,9 @@
 //    and the states it searched;
 //  - how many of the legal first moves still leave a winnable board;
 //  - how a player who moves at random fares: of a fixed number of seeded
-//    random games (any legal move but pointless ones, a whole branch of one
-//    type onto an empty branch), how many are won, and how many run into a
-//    dead end, a board with no legal move left.
+//    random games (any useful move, LevelBoard::Useful: not a whole branch
+//    of one type, short of complete, onto an empty branch), how many are
+//    won, and how many run into a dead end, a board with no useful move left.
 // The difficulty score is the share of random games that are not won, from 0
 // (every random game wins) to 100 (none does): it keeps rising where the
 // fewest-moves count levels off on the largest boards.

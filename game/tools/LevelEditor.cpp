@@ -1,5 +1,6 @@
 #include "game/tools/LevelEditor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -22,6 +23,15 @@ constexpr std::string_view kTooFewBranches = "The number of bottles must be larg
 constexpr std::string_view kTooManyBranches = "The number of bottles must be smaller than 19";
 constexpr int kFewestBranches = 4;
 constexpr int kMostBranches = 18;
+// The tool's bounds let through more branches than the game's board has; a
+// record with more could never be played, so the board's count bounds it too.
+// Every board that fits can be certified.
+static_assert(LevelData::kBoardBranches <= LevelSolver::kMaxBranches);
+
+std::string TooManyForTheBoard(int count) {
+    return "The board holds at most " + std::to_string(LevelData::kBoardBranches) + " branches; " +
+           std::to_string(count) + " do not fit";
+}
 
 std::string_view Trim(std::string_view s) {
     const auto blank = [](char c) {
@@ -132,6 +142,11 @@ LevelEditor::Status LevelEditor::Validate(std::string_view levelText,
             levels.push_back(level);
         } else {
             const std::vector<std::string_view> ends = Split(item, '-');
+            if (ends.size() > 2) {
+                return fail("\"" + std::string(Trim(item)) +
+                                "\" is not a range: a range is two levels joined by one \"-\"",
+                            Status::Invalid);
+            }
             int from = 0, to = 0;
             if (!ReadWhole(ends[0], from))
                 return fail(NotAWholeNumber(ends[0]), Status::NotANumber);
@@ -153,18 +168,20 @@ LevelEditor::Status LevelEditor::Validate(std::string_view levelText,
                         Status::Invalid);
         }
     }
+    // Each level gets one file: a level listed twice would be written twice
+    // and counted twice.
+    std::vector<int> sorted = levels;
+    std::sort(sorted.begin(), sorted.end());
+    if (const auto twice = std::adjacent_find(sorted.begin(), sorted.end()); twice != sorted.end())
+        return fail("Level " + std::to_string(*twice) + " is listed twice", Status::Invalid);
 
     for (const std::string_view item : Split(numBottleText, ',')) {
         int count = 0;
         if (!ReadWhole(item, count)) return fail(NotAWholeNumber(item), Status::NotANumber);
         if (count < kFewestBranches) return fail(kTooFewBranches, Status::Invalid);
         if (count > kMostBranches) return fail(kTooManyBranches, Status::Invalid);
-        if (certify && count > LevelSolver::kMaxBranches) {
-            return fail("Certifying proves boards of at most " +
-                            std::to_string(LevelSolver::kMaxBranches) + " branches; " +
-                            std::to_string(count) + " cannot be certified",
-                        Status::Invalid);
-        }
+        if (count > LevelData::kBoardBranches)
+            return fail(TooManyForTheBoard(count), Status::Invalid);
         numBottles.push_back(count);
     }
     return Status::Done;

@@ -12,7 +12,9 @@
 // until it is.
 //
 // The validation lines are the tool's own texts, kept word for word:
-// designers' scripts look for them.
+// designers' scripts look for them. Beyond them a run is refused when it
+// names a level twice, when a range has more than two ends ("1-2-3"), and
+// when a branch count is more than the game's board holds (12).
 #pragma once
 
 #include <memory>

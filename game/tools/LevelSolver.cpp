@@ -260,7 +260,8 @@ private:
                 int moved = 0;
                 if (length[t] == 0) {
                     if (t != firstEmpty) continue;
-                    // A whole branch of one type onto an empty one only relabels branches.
+                    // A whole branch of one type onto an empty one only relabels branches,
+                    // unless it is complete (LevelBoard::Useful, on packed branches).
                     if (run[s] == length[s] && length[s] < kPerches) continue;
                     moved = run[s];
                 } else if (length[t] < kPerches && top[t] == top[s]) {

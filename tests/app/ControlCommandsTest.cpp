@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control/ControlSession.h"
+#include "app/harness/control/ControlSession.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
-#include "app/control/ControlSession.h"
+#include "app/harness/GameHost.h"
+#include "app/harness/control/ControlSession.h"
 #include "tests/helpers/ChildProcess.h"
 
 using nlohmann::json;

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/GameHost.h"
-#include "app/control/ControlSession.h"
+#include "app/harness/GameHost.h"
+#include "app/harness/control/ControlSession.h"
 #include "game/core/GameManager.h"
 
 namespace {
@@ -29,6 +29,28 @@ private:
     GameHost host_;
     ControlSession session_;
 };
+
+// The headless game given --remote-config with a file that is not there says
+// so once in its log and starts with the defaults.
+TEST(ControlServicesTest, AMissingRemoteConfigFileIsSaidOnce) {
+    GameHostSetup setup;
+    setup.remoteConfig = "/nonexistent/perch-remote.json";
+    Session s(std::move(setup));
+    s.Ok({{"cmd", "step"}, {"seconds", 3}});
+    s.Ok({{"cmd", "remote"}, {"fetch", true}});
+    int said = 0;
+    const json log = s.Ok({{"cmd", "log"}, {"since", 0}});
+    for (const json& l : log["lines"]) {
+        const std::string text = l["text"];
+        if (text.find("/nonexistent/perch-remote.json") == std::string::npos) continue;
+        ++said;
+        EXPECT_EQ(text,
+                  "remote config: /nonexistent/perch-remote.json: no such file; the default "
+                  "values are used");
+    }
+    EXPECT_EQ(said, 1) << log.dump();
+    EXPECT_TRUE(s.Ok({{"cmd", "remote"}})["active"].empty());
+}
 
 TEST(ControlServicesTest, RemoteValuesSetBeforeTheFetchAreWhatTheGameStartsWith) {
     Session s;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
-#include "app/GameHost.h"
-#include "app/control/ControlSession.h"
+#include "app/harness/GameHost.h"
+#include "app/harness/control/ControlSession.h"
 #include "engine/core/Engine.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/SoundController.h"

@@ -1,4 +1,4 @@
-#include "app/LevelBot.h"
+#include "app/harness/LevelBot.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
+#include "app/harness/GameHost.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
 #include "tests/LiveHeap.h"

@@ -74,12 +74,15 @@ TEST_F(LevelsCommandTest, GenerateCertifiedWritesPlayableLevelsAndPrintsTheirMov
 TEST_F(LevelsCommandTest, ValidationErrorsFailWithTheToolsText) {
     // Errors go to standard error; the tests read standard output, so look
     // at what is missing there and at the status.
-    for (const auto& args :
-         std::vector<std::vector<std::string>>{{"generate", "--levels", "5-5", "--branches", "6"},
-                                               {"generate", "--levels", "1", "--branches", "3"},
-                                               {"generate", "--levels", "1", "--branches", "19"},
-                                               {"generate", "--levels", "x", "--branches", "6"},
-                                               {"generate"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"generate", "--levels", "5-5", "--branches", "6"},
+             {"generate", "--levels", "1", "--branches", "3"},
+             {"generate", "--levels", "1", "--branches", "19"},
+             {"generate", "--levels", "x", "--branches", "6"},
+             {"generate", "--levels", "1", "--branches", "13", "--certify"},
+             {"generate", "--levels", "1,1", "--branches", "6"},
+             {"generate", "--levels", "1-2-3", "--branches", "6"},
+             {"generate"}}) {
         std::vector<std::string> withOut = args;
         withOut.insert(withOut.end(), {"--out", folder.string()});
         const Ran run = Levels(withOut);

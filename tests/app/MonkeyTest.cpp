@@ -1,9 +1,9 @@
 // The randomized play test in the suite: a dozen seeded sequences of taps and
 // presses on the board, the panels and the videos at random frames on shipped
 // levels, each checked as it plays and once the game has settled
-// (app/Monkey.h); scripts/monkey plays a longer run. A failing sequence prints
+// (app/harness/Monkey.h); scripts/monkey plays a longer run. A failing sequence prints
 // the control lines that reproduce it.
-#include "app/Monkey.h"
+#include "app/harness/Monkey.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/core/Stack.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -79,6 +81,29 @@ TEST(MonkeyTest, TheSettledChecksNameWhatAPlayerWouldSeeWrong) {
          "branch 0's bird 0 is not standing on its perch"},
         {"the input block left up", [](perch_test::GameFixture& g) { g.ui().BlockInput(true); },
          "the input block is up and no panel shows"},
+        // What the frame shows (app/harness/FrameChecks.h).
+        {"the guidance drawn over the settings",
+         [](perch_test::GameFixture& g) {
+             g.ui().OpenSetting();
+             engine::Transform* hand = g.engine().Find("Canvas/Tutorial/Hand")->transform();
+             g.engine().Find("Canvas/Tutorial")->transform()->SetAsLastSibling();
+             hand->gameObject()->SetActive(true);
+             hand->position(
+                 g.engine().Find("Canvas/SettingPanel/Card/Title")->transform()->position());
+         },
+         "of the open panel Canvas/SettingPanel is under Canvas/Tutorial/Hand"},
+        {"a label squeezed below a readable size",
+         [](perch_test::GameFixture& g) {
+             g.engine().Find("Canvas/MainPanel/TopBar/TxtLevel")->transform()->sizeDelta({90, 80});
+         },
+         "(Canvas/MainPanel/TopBar/TxtLevel) is drawn"},
+        {"a button too small for a finger",
+         [](perch_test::GameFixture& g) {
+             engine::GameObject* b = g.engine().Find(game::paths::kBtnSettings);
+             b->transform()->sizeDelta({60, 60});
+             b->GetComponent<engine::Image>()->raycastPadding(0);
+         },
+         "button Canvas/MainPanel/TopBar/BtnSettings takes presses over 60 x 60 units"},
     };
     for (const Case& c : cases) {
         perch_test::GameFixture game;
@@ -98,8 +123,8 @@ TEST(MonkeyTest, TheSettledChecksNameWhatAPlayerWouldSeeWrong) {
 // The sequences outside testers found on shipped levels, replayed line by line: each
 // used to end in a soft-lock, a hovering, tilted or misplaced bird, a branch that never
 // flew away or a cleared board that was not won.
-#include "app/GameHost.h"
-#include "app/control/ControlSession.h"
+#include "app/harness/GameHost.h"
+#include "app/harness/control/ControlSession.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
-#include "app/GameHost.h"
+#include "app/harness/GameHost.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/helpers/ChildProcess.h"

@@ -2,7 +2,7 @@
 // look at them: the game runs as a separate process on its own Xvfb server
 // (started here with -displayfd, so parallel tests never race for a display
 // number), draws offscreen through the GLES2 renderer and writes a PNG and a
-// report of what the frame shows (app/FrameReport.h). The checks compare
+// report of what the frame shows (app/harness/FrameReport.h). The checks compare
 // the pixels with the report: branches where branches are, each bird in its
 // skin's colour, fog over the covered birds, labels drawn, and a picture
 // that is not one flat colour. The PNGs stay in the build tree under
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/harness/FrameChecks.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/render/SpriteAtlas.h"
@@ -355,6 +356,12 @@ void CheckLevelLabel(const Shot& s, std::vector<std::string>& problems) {
     problems.push_back("no level label drawn");
 }
 
+// The rules every frame keeps (app/harness/FrameChecks.h): panels over everything else, numbers
+// clear of decorations, labels readable and on the screen, buttons a finger can press.
+void CheckFrame(const Shot& s, std::vector<std::string>& problems) {
+    for (std::string& p : FrameProblems(s.report)) problems.push_back(std::move(p));
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines) out += "\n  " + l;
@@ -466,6 +473,7 @@ TEST_P(ScreenshotTest, FirstLevelShowsItsBoardBirdsAndLabels) {
         line |= l["text"] == "Tap and Move the birds" && l["coveredBy"].is_null();
     EXPECT_TRUE(line) << "the tutorial's line is drawn";
     CheckLabels(s, problems);
+    CheckFrame(s, problems);
     CheckLevelLabel(s, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
@@ -521,6 +529,7 @@ TEST_P(ScreenshotTest, FogLevelHidesTheCoveredBirds) {
     CheckBranches(s, problems);
     EXPECT_GT(CheckBirds(s, false, problems), fogged / 2);
     CheckLabels(s, problems);
+    CheckFrame(s, problems);
     CheckLevelLabel(s, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
@@ -561,6 +570,7 @@ TEST_P(ScreenshotTest, FirstLevelPlayedToTheWinPanel) {
             l["path"].get<std::string>().starts_with("Canvas/WinPanel") && l["coveredBy"].is_null();
     EXPECT_GT(winLabels, 0) << "the win panel's labels are drawn";
     CheckLabels(s, problems);
+    CheckFrame(s, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
@@ -872,6 +882,39 @@ TEST_P(ScreenshotTest, FogDrawsTheSameWhateverBirdsItHides) {
                           << ") - (" << x1 << ", " << y1 << ")";
 }
 
+// The frames where guidance and panels meet: the settings and the developer's level jump opened
+// over the first level's hand, and the first fog level's line. Every panel is drawn over the
+// guidance, and the line reads on as many lines as it needs at a readable size.
+TEST_P(ScreenshotTest, PanelsOverTheGuidanceAndTheFogLineReadable) {
+    struct Case {
+        const char* name;
+        int level, frames;
+        std::vector<std::string> inputs;
+        const char* panel;  // open in the shot, or nothing
+    };
+    const Case cases[] = {
+        {"settings_hand", kFirstLevel, 400, {"--press", "340:btnSettings"}, "settings"},
+        {"dev_hand",
+         kFirstLevel,
+         400,
+         {"--developer", "--press", "340:btnSettings", "--press", "350:btnDeveloper"},
+         nullptr},
+        {"fog_line", 4, 420, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Shot s = Run(c.name, c.level, c.frames, c.inputs);
+        if (HasFailure()) return;
+        std::vector<std::string> problems;
+        if (c.panel) {
+            EXPECT_TRUE(s.report["panels"][c.panel].get<bool>()) << c.name;
+        }
+        CheckNotBlank(s.png, problems);
+        CheckLabels(s, problems);
+        CheckFrame(s, problems);
+        EXPECT_TRUE(problems.empty()) << c.name << Join(problems);
+    }
+}
+
 // A player with coins to spend.
 void Rich(const fs::path& data) {
     engine::JsonFilePreferenceStore store({.folder = data});
@@ -901,9 +944,22 @@ TEST_P(ScreenshotTest, SettingsPanelShowsItsSwitchesAndTheStorePage) {
     for (const char* b : {"btnMusic", "btnSound", "btnVibrate", "btnInfo", "btnCloseSetting"})
         EXPECT_TRUE(s.report["buttons"].contains(b)) << b << " is drawn";
     EXPECT_GE(LabelsUnder(s, "Canvas/SettingPanel"), 6) << "title, four captions, close";
+    // A switch that is off reads as off at a glance: greyed, where the one that is on keeps the
+    // buttons' orange.
+    const Rgb orange = FromHex(game::art::kButton);
+    auto orangeShare = [&](const char* button) {
+        const json& b = s.report["buttons"][button]["bounds"];
+        const float area =
+            (b[2].get<float>() - b[0].get<float>()) * (b[3].get<float>() - b[1].get<float>());
+        return float(CountInBox(s.png, b, orange, 50, true)) / area;
+    };
+    EXPECT_GT(orangeShare("btnMusic"), 0.25f) << "music is on";
+    EXPECT_LT(orangeShare("btnSound"), 0.02f) << "sound is off";
+    EXPECT_LT(orangeShare("btnVibrate"), 0.02f) << "vibration is off";
     std::vector<std::string> problems;
     CheckNotBlank(s.png, problems);
     CheckLabels(s, problems);
+    CheckFrame(s, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
@@ -940,6 +996,7 @@ TEST_P(ScreenshotTest, RatingPopupAfterTheThirdLevelWithFourStarsLit) {
     std::vector<std::string> problems;
     CheckNotBlank(s.png, problems);
     CheckLabels(s, problems);
+    CheckFrame(s, problems);
 
     // Four stars and RATE: the store's review card opens over the game.
     Press(args, {{end + 5, "btnRate"}});
@@ -955,6 +1012,7 @@ TEST_P(ScreenshotTest, RatingPopupAfterTheThirdLevelWithFourStarsLit) {
     }
     EXPECT_TRUE(shown.count("Not now") && shown.count("Submit")) << "the review card's buttons";
     CheckLabels(card, problems);
+    CheckFrame(card, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
@@ -988,6 +1046,7 @@ TEST_P(ScreenshotTest, ShopOnBothTabsWithItsPopupOpen) {
         std::vector<std::string> problems;
         CheckNotBlank(s.png, problems);
         CheckLabels(s, problems);
+        CheckFrame(s, problems);
         EXPECT_TRUE(problems.empty()) << shot.name << Join(problems);
     }
 }

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/GameHost.h"
-#include "app/control/ControlSession.h"
+#include "app/harness/GameHost.h"
+#include "app/harness/control/ControlSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static GameHost* host = [] {

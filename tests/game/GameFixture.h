@@ -1,4 +1,4 @@
-// The game as a player meets it, headless: the headless game (app/GameHost.h:
+// The game as a player meets it, headless: the headless game (app/harness/GameHost.h:
 // the fake platform services with a seeded random, a memory store or a file
 // store in a folder, the engine and the game scene), time stepped frame by
 // frame at 1/60 s, and taps sent through the event system to the middle of
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
+#include "app/harness/GameHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

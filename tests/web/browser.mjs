@@ -59,8 +59,9 @@ function pageSpies() {
   };
 }
 
-export async function launchPhone() {
-  const browser = await chromium.launch({
+// Starts the browser (or, given one, opens another phone's context in it).
+export async function launchPhone(running = null) {
+  const browser = running ?? await chromium.launch({
     executablePath: process.env.PERCH_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     // A machine without a GPU draws WebGL in software.

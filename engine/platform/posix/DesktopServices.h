@@ -48,7 +48,9 @@ public:
           text(options.assetsRoot, options.levelsFolder),
           remote(options.remoteConfigFile.empty() ? options.dataFolder / sdk::kRemoteConfigFileName
                                                   : options.remoteConfigFile,
-                 &log),
+                 &log,
+                 options.remoteConfigFile.empty() ? sdk::JsonFileRemoteSource::Origin::DataFolder
+                                                  : sdk::JsonFileRemoteSource::Origin::Named),
           app({.analytics = sdk::AnalyticsOptionsFor(options.dataFolder, 0, &clock, &log),
                .remoteSource = &remote,
                .clock = &clock}),

@@ -16,7 +16,7 @@
 #include "engine/platform/Services.h"
 #include "engine/platform/SystemClock.h"
 #include "engine/platform/TextSlotPreferenceStore.h"
-#include "engine/platform/web/LocalStorageSlot.h"
+#include "engine/platform/web/LocalStorageSlots.h"
 #include "engine/platform/web/PageRemoteSource.h"
 #include "engine/platform/web/WebLinkOpener.h"
 #include "engine/platform/web/WebNetwork.h"
@@ -29,14 +29,14 @@ namespace engine {
 
 class WebServices {
 public:
-    // The localStorage key of the player's data.
+    // The localStorage key of the player's data (and, with ".1" and ".2", its backups).
     static constexpr const char* kStoreKey = "perch.prefs";
     // The remote values file, beside the page.
     static constexpr const char* kRemoteConfig = "remote-config.json";
 
     WebServices()
         : log(stderr),
-          prefs(std::make_unique<LocalStorageSlot>(kStoreKey), &log),
+          prefs(std::make_unique<LocalStorageSlots>(), kStoreKey, &log),
           random(SeededRandom::FreshSeed()),
           links(&log),
           remote(kRemoteConfig, &log),

@@ -288,6 +288,14 @@ GlOffscreenTarget::~GlOffscreenTarget() {
 }
 
 bool GlOffscreenTarget::Create(int width, int height, std::string& error) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    if (most > 0 && (width > most || height > most)) {
+        error = "a " + std::to_string(width) + "x" + std::to_string(height) +
+                " picture is larger than this machine's graphics draw (at most " +
+                std::to_string(most) + " pixels a side)";
+        return false;
+    }
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -31,6 +31,14 @@ TEST(LineReaderTest, SplitsLinesTheWayASheetExportWritesThem) {
         {"blank lines", "a\n\n\nb\n", {"a", "", "", "b"}},
         {"bom", "\xEF\xBB\xBFLevel,Type\n", {"Level,Type"}},
         {"empty", "", {}},
+        // Old Mac exports end lines with a carriage return alone.
+        {"classic mac", "1,Easy\r2,Hard\r", {"1,Easy", "2,Hard"}},
+        {"classic mac, no final break", "a\rb", {"a", "b"}},
+        {"blank classic mac lines", "a\r\r\rb", {"a", "", "", "b"}},
+        {"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"a line feed after a blank cr line", "a\r\r\nb", {"a", "", "b"}},
+        {"bom, then cr", "\xEF\xBB\xBFLevel\rType", {"Level", "Type"}},
+        {"cr only", "\r", {""}},
     };
     for (const Case& c : cases) {
         const auto file = folder / "sheet.csv";

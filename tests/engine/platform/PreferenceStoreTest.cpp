@@ -9,7 +9,7 @@
 
 #include "engine/platform/MemoryLog.h"
 #include "engine/platform/MemoryPreferenceStore.h"
-#include "engine/platform/MemoryTextSlot.h"
+#include "engine/platform/MemoryTextSlots.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreKind{"TextSlot",
                                 [](const std::filesystem::path&, ILog* log) {
                                     return std::make_unique<TextSlotPreferenceStore>(
-                                        std::make_unique<MemoryTextSlot>(), log);
+                                        std::make_unique<MemoryTextSlots>(), "prefs", log);
                                 }},
                       StoreKind{"JsonFile",
                                 [](const std::filesystem::path& dir, ILog* log) {

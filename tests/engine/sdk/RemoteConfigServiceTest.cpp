@@ -121,6 +121,27 @@ TEST_F(RemoteFileTest, NoFileHoldsNoValues) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A file the player named (--remote-config) that is not there is said once,
+// however often the game fetches; the defaults hold. The data folder's own
+// file, missing, is the usual case and says nothing (above).
+TEST_F(RemoteFileTest, ANamedFileThatIsNotThereIsSaidOnceAndTheDefaultsHold) {
+    JsonFileRemoteSource source(dir / "named.json", &log, JsonFileRemoteSource::Origin::Named);
+    for (int fetch = 0; fetch < 3; ++fetch) {
+        const RemoteFetch got = source.Fetch();
+        EXPECT_EQ(got.outcome, RemoteFetch::Outcome::Values);
+        EXPECT_TRUE(got.values.empty());
+    }
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Warning);
+    EXPECT_EQ(lines[0].text, "remote config: " + (dir / "named.json").string() +
+                                 ": no such file; the default values are used");
+    // Once it is there it is read as any file.
+    std::ofstream(dir / "named.json") << R"({"ads_hint": true})";
+    EXPECT_EQ(source.Fetch().values.at("ads_hint"), true);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST_F(RemoteFileTest, ABrokenFileIsNamedAndIgnored) {
     const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
     for (const std::string& text : {std::string("{\"ads_skip\": tru"), std::string("[true]"),

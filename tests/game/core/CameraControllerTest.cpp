@@ -42,11 +42,23 @@ TEST_F(CameraControllerTest, FitsTheFieldOfViewToTheScreen) {
     }
 }
 
-TEST_F(CameraControllerTest, FitsOnlyOnceOnItsFirstFrame) {
-    engine::Camera* camera = Fit(1080, 2400);
-    engine.SetScreenSize(1080, 1920);
+// A window made taller or narrower, or a phone turned, fits again in its next frame.
+TEST_F(CameraControllerTest, FitsAgainWheneverTheScreenChangesSize) {
+    engine::Camera* camera = Fit(1080, 1920);
+    struct Case {
+        int width, height;
+        float fieldOfView;
+    };
+    for (const Case c : {Case{540, 1200, 77.19f}, Case{1080, 2340, 75.26f}, Case{1080, 1920, 65},
+                         Case{1080, 2400, 77.19f}}) {
+        engine.SetScreenSize(c.width, c.height);
+        engine.StepFrames(1);
+        EXPECT_NEAR(camera->fieldOfView(), c.fieldOfView, 0.005f) << c.width << " x " << c.height;
+    }
+    // A field of view set by hand stays while the size does not change.
+    camera->fieldOfView(50);
     engine.StepFrames(3);
-    EXPECT_NEAR(camera->fieldOfView(), 77.19f, 0.005f);
+    EXPECT_NEAR(camera->fieldOfView(), 50, 0.005f);
 }
 
 TEST_F(CameraControllerTest, WithoutACameraItSaysSoAndPlayGoesOn) {

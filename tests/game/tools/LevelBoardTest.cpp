@@ -79,6 +79,38 @@ TEST(LevelBoardTest, ABranchDealtCompleteOnlyFliesOffWhenMovedOntoAnEmptyBranch)
     EXPECT_TRUE(board.Won());
 }
 
+// A useful move changes more than the branches' order. Each case: a board,
+// a move, and whether it is useful.
+TEST(LevelBoardTest, OnlyAnUnfinishedWholeBranchOntoAnEmptyOneIsPointless) {
+    struct Case {
+        std::vector<std::vector<int>> branches;
+        PlayRules rules;
+        LevelMove move;
+        bool useful;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0}, {}, {1}}, PlayRules::Classic, {0, 1}, false},  // the same board, swapped
+        {{{0}, {}, {1}}, PlayRules::Classic, {0, 1}, false},        // one bird, whole branch
+        {{{0, 0, 0, 0}, {}}, PlayRules::Classic, {0, 1}, true},     // complete: it flies off
+        {{{1, 0, 0}, {}}, PlayRules::Classic, {0, 1}, true},        // a run off a mixed branch
+        {{{0, 0}, {0}}, PlayRules::Classic, {0, 1}, true},          // onto its own type
+        {{{0, 0}, {1}}, PlayRules::Classic, {0, 1}, false},         // not legal at all
+        {{{1, 0, 0, 0}, {}}, PlayRules::Fog, {0, 1}, true},         // the top under fog
+        {{{0, 0, 0, 0}, {}}, PlayRules::Fog, {0, 1}, true},         // one type is never fogged
+    };
+    for (const Case& c : cases) {
+        const LevelBoard board(c.branches, c.rules);
+        EXPECT_EQ(board.Useful(c.move.from, c.move.to), c.useful)
+            << c.branches[0].size() << " birds on branch " << c.move.from;
+    }
+    // A board dealt with a complete branch: moving it off is the first step
+    // of every win, so it is among the useful moves.
+    const LevelBoard dealt(LevelData{4, {0, 0, 0, 0, 1, 1, 1, 1}}, PlayRules::Classic);
+    std::vector<LevelMove> moves;
+    dealt.UsefulMoves(moves);
+    EXPECT_EQ(moves, (std::vector<LevelMove>{{0, 2}, {0, 3}, {1, 2}, {1, 3}}));
+}
+
 TEST(LevelBoardTest, FogCoversAllButTheTopOfAMixedBranch) {
     const LevelBoard board(LevelData{5, {1, 2, 2, 2, 0, 0, 1, 1, 2, 0, 1, 0}}, PlayRules::Fog);
     EXPECT_EQ(board.Covered(0), 3);

@@ -87,6 +87,20 @@ TEST(LevelCheckTest, DifficultyRisesFromTheFirstBoardsToTheLargest) {
     EXPECT_EQ(again.randomDeadEnds, hard.randomDeadEnds);
 }
 
+// A deal with its branches already complete is won in two moves: every
+// random game wins it, and every first move leaves it winnable.
+TEST(LevelCheckTest, ABoardDealtWithCompleteBranchesIsTheEasiest) {
+    const LevelDifficulty d =
+        LevelDifficulty::Measure(LevelData{4, {0, 0, 0, 0, 1, 1, 1, 1}}, PlayRules::Classic, 1);
+    ASSERT_TRUE(d.solved());
+    EXPECT_EQ(d.moves, 2);
+    EXPECT_EQ(d.randomWins, d.randomGames);
+    EXPECT_EQ(d.randomDeadEnds, 0);
+    EXPECT_EQ(d.difficulty, 0);
+    EXPECT_EQ(d.firstMoves, 4);
+    EXPECT_EQ(d.winningFirstMoves, 4);
+}
+
 TEST(LevelCheckTest, AStuckBoardIsADeadEndForEveryRandomGame) {
     // Every level file keeps two branches free, and so far every such deal
     // can be won; a board in play without a free branch can be stuck.

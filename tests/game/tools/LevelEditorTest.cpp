@@ -79,7 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{
             "SameEnds", "5-5", "6", S::Invalid, {}, "From level must be smaller than to level"},
         ListCase{"Range", "5-7", "6", S::Done, {5, 6, 7}, ""},
-        ListCase{"RangeAndSingles", " 1-3 , 25,2", "6", S::Done, {1, 2, 3, 25, 2}, ""},
+        ListCase{"RangeAndSingles", " 1-3 , 25,7", "6", S::Done, {1, 2, 3, 25, 7}, ""},
+        // Each level is one file: a level listed twice is refused, not written twice.
+        ListCase{"LevelTwice", "1,1", "6", S::Invalid, {}, "Level 1 is listed twice"},
+        ListCase{"LevelInARangeTwice", "3-6, 5", "6", S::Invalid, {}, "Level 5 is listed twice"},
+        // A range has two ends; a third is a typing slip, not part of the range.
+        ListCase{"ThreeEnds",
+                 "1-2-3",
+                 "6",
+                 S::Invalid,
+                 {},
+                 "\"1-2-3\" is not a range: a range is two levels joined by one \"-\""},
         ListCase{"LevelOne", "1", "6", S::Done, {1}, ""},
         ListCase{"LevelZero", "0", "6", S::Invalid, {}, "The level must be larger than 1"},
         ListCase{"NegativeLevel", "-3", "6", S::Invalid, {}, "The level must be larger than 1"},
@@ -96,7 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "From level must be smaller than to level"},
         ListCase{"FourBranches", "1", "4", S::Done, {1}, ""},
-        ListCase{"EighteenBranches", "1", "18", S::Done, {1}, ""},
+        ListCase{"TwelveBranches", "1", "12", S::Done, {1}, ""},
+        // The board has twelve branches: the tool's bound of 18 would let
+        // through levels the game cannot set up.
+        ListCase{"ThirteenBranches",
+                 "1",
+                 "6, 13",
+                 S::Invalid,
+                 {},
+                 "The board holds at most 12 branches; 13 do not fit"},
+        ListCase{"EighteenBranches",
+                 "1",
+                 "18",
+                 S::Invalid,
+                 {},
+                 "The board holds at most 12 branches; 18 do not fit"},
         ListCase{"ThreeBranches",
                  "1",
                  "3",
@@ -224,10 +248,10 @@ TEST_F(LevelEditorTest, CertifiedRecordsAreWinnableUnderTheirLevelsRules) {
         EXPECT_EQ(r.solverMoves, solved.MoveCount());
         EXPECT_GE(r.draws, 1);
     }
-    // The solver packs at most 16 branches: 17 cannot be certified, and says so.
+    // More branches than the board holds are refused before anything is
+    // certified (every board that fits can be).
     EXPECT_EQ(editor->Generate("1", "17"), S::Invalid);
-    EXPECT_EQ(Errors().back(),
-              "Certifying proves boards of at most 16 branches; 17 cannot be certified");
+    EXPECT_EQ(Errors().back(), "The board holds at most 12 branches; 17 do not fit");
 }
 
 TEST_F(LevelEditorTest, ASeedGivesTheSameRecords) {

@@ -45,6 +45,20 @@ TEST_F(ReadDataTest, LogsEveryCellThatIsNotEmptyWithItsColumn) {
                                                  "Value:0 \"a", "Value:1 b\"", "Value:2 c"}));
 }
 
+// The same sheet saved with each kind of line end reads the same cells.
+TEST_F(ReadDataTest, ReadsLinesEndedByLfCrLfOrCr) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        reader->log->Clear();
+        Sheet(std::string("Level,Type") + end + "1,Easy" + end + end + "2,,Hard" + end);
+        EXPECT_TRUE(reader->Read());
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"Value:0 Level", "Value:1 Type", "Value:0 1",
+                                                     "Value:1 Easy", "Value:0 2", "Value:2 Hard"}))
+            << (end[0] == '\n' ? "LF"
+                : end[1]       ? "CRLF"
+                               : "CR");
+    }
+}
+
 TEST_F(ReadDataTest, ReadsOnItsFirstFrame) {
     Sheet("a,b");
     engine.Step(1.0f / 60);

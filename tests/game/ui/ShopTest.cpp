@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
@@ -227,6 +230,24 @@ TEST(Shop, TabsShowTheirListAndMark) {
         EXPECT_EQ(shop.bgScroll->activeSelf(), c.bgList) << c.value;
         EXPECT_EQ(shop.stackOnOb->activeSelf(), c.stackOn) << c.value;
         EXPECT_EQ(shop.stackScroll->activeSelf(), c.stackList) << c.value;
+    }
+}
+
+// A cell pressed in the very frame its tab opens is the cell under the finger: the list is
+// laid out when it is shown, not at the end of that frame.
+TEST(Shop, ACellPressedInTheFrameItsTabOpensIsTheOneUnderTheFinger) {
+    for (const char* cell : {"Stack_001", "Stack_003", "Stack_005"}) {
+        GameFixture game;
+        game.Start();
+        TapAndDraw(game, game::paths::kBtnShop);
+        game.Tap(game::paths::kBtnTabStack);
+        const engine::Transform* t = game.engine().Find(CellPath(cell))->transform();
+        const engine::Graphic* hit = game.engine().eventSystem().Raycast(GameFixture::Centre(*t));
+        bool onCell = false;
+        for (const engine::Transform* n = hit ? hit->transform() : nullptr; n; n = n->parent())
+            onCell |= n == t;
+        EXPECT_TRUE(onCell) << cell << ": the press lands on "
+                            << (hit ? hit->gameObject()->name() : std::string("nothing"));
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/control/ControlHost.h"
+#include "app/harness/control/ControlHost.h"
 
 class ControlSession {
 public:

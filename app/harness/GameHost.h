@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
-#include "app/control/ControlHost.h"
+#include "app/harness/control/ControlHost.h"
 #include "engine/audio/IAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessServices.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/control/BoardView.h"
+#include "app/harness/control/BoardView.h"
 #include "engine/core/Math.h"
 
 namespace engine {

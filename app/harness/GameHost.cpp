@@ -1,4 +1,4 @@
-#include "app/GameHost.h"
+#include "app/harness/GameHost.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,12 +107,15 @@ GameHost::GameHost(GameHostSetup setup)
 }
 
 void GameHost::LoadRemoteValues() {
+    using Origin = engine::sdk::JsonFileRemoteSource::Origin;
     std::filesystem::path file = setup_.remoteConfig;
+    const Origin origin = file.empty() ? Origin::DataFolder : Origin::Named;
     if (file.empty() && !setup_.dataDir.empty())
         file = std::filesystem::path(setup_.dataDir) / engine::sdk::kRemoteConfigFileName;
     if (file.empty()) return;
-    // The file read once, as a fetch would read it; a broken one is named and ignored.
-    engine::sdk::JsonFileRemoteSource source(file, &headless_.log);
+    // The file read once, as a fetch would read it; a broken one is named and
+    // ignored, a named one that is not there is said to be missing.
+    engine::sdk::JsonFileRemoteSource source(file, &headless_.log, origin);
     const engine::sdk::RemoteFetch got = source.Fetch();
     for (const auto& [key, value] : got.values) headless_.remote.Set(key, value);
 }

@@ -1,4 +1,4 @@
-#include "app/control/ControlSession.h"
+#include "app/harness/control/ControlSession.h"
 
 #include <algorithm>
 #include <cmath>

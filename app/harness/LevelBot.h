@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control/ControlHost.h"
+#include "app/harness/control/ControlHost.h"
 #include "game/tools/LevelBoard.h"
 
 // The active branches as the solver sees them, with the fog as it lies: the

@@ -1,4 +1,4 @@
-#include "app/LevelBot.h"
+#include "app/harness/LevelBot.h"
 
 #include <malloc.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/web/LocalStorageSlot.h"
+#include "engine/platform/web/LocalStorageSlots.h"
 
 #include <emscripten/emscripten.h>
 
@@ -36,6 +36,10 @@ EM_JS(char*, perch_storage_set, (const char* key, const char* text), {
     return out;
 });
 
+// 1 while another tab of the game holds the store (the page's lock).
+EM_JS(int, perch_storage_held_elsewhere, (),
+      { return Module.perchStore && Module.perchStore.elsewhere ? 1 : 0; });
+
 std::string Take(char* text) {
     std::string out = text ? text : "";
     std::free(text);
@@ -46,21 +50,20 @@ std::string Take(char* text) {
 
 namespace engine {
 
-std::optional<std::string> LocalStorageSlot::Read() const {
-    char* text = perch_storage_get(key_.c_str());
+std::optional<std::string> LocalStorageSlots::Read(const std::string& name) const {
+    char* text = perch_storage_get(name.c_str());
     if (!text) return std::nullopt;
     return Take(text);
 }
 
-bool LocalStorageSlot::Write(const std::string& text, std::string& error) {
-    error = Take(perch_storage_set(key_.c_str(), text.c_str()));
+bool LocalStorageSlots::Write(const std::string& name, const std::string& text,
+                              std::string& error) {
+    error = Take(perch_storage_set(name.c_str(), text.c_str()));
     return error.empty();
 }
 
-std::string LocalStorageSlot::KeepCorrupt(const std::string& text) {
-    const std::string key = key_ + ".corrupt";
-    Take(perch_storage_set(key.c_str(), text.c_str()));
-    return "localStorage \"" + key + "\"";
+bool LocalStorageSlots::HeldElsewhere() const {
+    return perch_storage_held_elsewhere() != 0;
 }
 
 }  // namespace engine

@@ -1,13 +1,16 @@
-#include "app/FrameReport.h"
+#include "app/harness/FrameReport.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/sdk/SimulatedAdSdk.h"
+#include "engine/sdk/SimulatedReviewService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
@@ -137,6 +140,13 @@ json Birds(engine::Engine& engine, const Pixels& px) {
     return out;
 }
 
+// The pixels one UI unit of `t`'s rectangle spans on the screen.
+float PixelsPerUnit(const engine::Transform& t, const Pixels& px) {
+    const engine::Affine m = t.worldMatrix();
+    const engine::Vec2 a = px(m.Apply({0, 0, 0})), b = px(m.Apply({0, 1, 0}));
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
 json Labels(engine::Engine& engine, const Pixels& px, const engine::SceneDrawer& drawer) {
     struct Shown {
         engine::GameObject* object;
@@ -159,24 +169,63 @@ json Labels(engine::Engine& engine, const Pixels& px, const engine::SceneDrawer&
     for (const Shown& s : labels) {
         const auto* text = s.object->GetComponent<engine::Text>();
         const json bounds = px.Bounds(*s.object->transform());
-        const std::optional<engine::Rect> extent = drawer.TextExtent(*text);
-        const json ink = extent ? px.Bounds(*s.object->transform(), *extent) : bounds;
+        const std::optional<engine::SceneDrawer::TextFit> fit = drawer.FitOf(*text);
+        const json ink = fit ? px.Bounds(*s.object->transform(), fit->extent) : bounds;
         const Drawing self{s.object, {ink[0], ink[1]}, {ink[2], ink[3]}};
-        json coveredBy = nullptr;
-        for (size_t i = s.order; i < drawings.size() && coveredBy.is_null(); ++i) {
+        // Everything drawn after the label over its ink, first to last.
+        json coverers = json::array();
+        for (size_t i = s.order; i < drawings.size(); ++i) {
             const Drawing& d = drawings[i];
             if (!IsUnder(d.object, s.object) && d.max.x > self.min.x && d.min.x < self.max.x &&
-                d.max.y > self.min.y && d.min.y < self.max.y)
-                coveredBy = PathOf(d.object);
+                d.max.y > self.min.y && d.min.y < self.max.y) {
+                const std::string path = PathOf(d.object);
+                if (coverers.empty() || coverers.back() != path) coverers.push_back(path);
+            }
         }
         const engine::Color c = text->color();
-        out.push_back({{"path", PathOf(s.object)},
-                       {"text", text->text()},
-                       {"color", {c.r, c.g, c.b, c.a}},
-                       {"bounds", bounds},
-                       {"ink", ink},
-                       {"coveredBy", coveredBy}});
+        json label = {{"path", PathOf(s.object)},
+                      {"text", text->text()},
+                      {"color", {c.r, c.g, c.b, c.a}},
+                      {"bounds", bounds},
+                      {"ink", ink},
+                      {"coveredBy", coverers.empty() ? json(nullptr) : coverers.front()},
+                      {"coverers", std::move(coverers)}};
+        if (fit && fit->lines > 0) {
+            // One line's height as drawn, and at the label's own size.
+            const float line = fit->extent.height / float(fit->lines);
+            const float scale = PixelsPerUnit(*s.object->transform(), px);
+            label["lines"] = fit->lines;
+            label["lineHeight"] = line * scale;
+            label["designLineHeight"] = line * text->fontSize() / fit->fontSize * scale;
+        }
+        out.push_back(std::move(label));
     }
+    return out;
+}
+
+// Every button drawn, with where a press reaches it: the rectangles of the
+// press targets under it (not those of a button inside it), in pixels.
+json Hits(engine::Engine& engine, const Pixels& px) {
+    json out = json::array();
+    engine::ForEachInDrawOrder(engine, [&](engine::GameObject& o) {
+        const auto* button = o.GetComponent<engine::Button>();
+        if (!button || !button->enabled()) return;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        std::function<void(engine::GameObject&)> visit = [&](engine::GameObject& n) {
+            if (!n.activeInHierarchy() || (&n != &o && n.GetComponent<engine::Button>())) return;
+            for (const auto& c : n.components()) {
+                const auto* g = dynamic_cast<const engine::Graphic*>(c.get());
+                if (!g || !g->enabled() || !g->raycastTarget()) continue;
+                const json b = px.Bounds(*n.transform(), g->HitRect());
+                x0 = std::min(x0, b[0].get<float>()), y0 = std::min(y0, b[1].get<float>());
+                x1 = std::max(x1, b[2].get<float>()), y1 = std::max(y1, b[3].get<float>());
+            }
+            for (int i = 0; i < n.childCount(); ++i) visit(*n.child(i));
+        };
+        visit(o);
+        if (x1 < x0) return;
+        out.push_back({{"path", PathOf(&o)}, {"hit", {x0, y0, x1, y1}}});
+    });
     return out;
 }
 
@@ -214,6 +263,15 @@ json DescribeFrame(engine::Engine& engine, const engine::SceneDrawer& drawer,
         out["birds"] = Birds(engine, px);
     }
     out["labels"] = Labels(engine, px, drawer);
+    out["hits"] = Hits(engine, px);
+    // Design units to pixels, and one line of the guidance at its own size (the first level's
+    // line, the yardstick of a readable label).
+    if (engine::GameObject* canvas = engine.Find("Canvas"))
+        out["pixelsPerUnit"] = PixelsPerUnit(*canvas->transform(), px);
+    if (engine::GameObject* tut = engine.Find(game::paths::kTxtTut))
+        if (auto* text = tut->GetComponent<engine::Text>())
+            out["guidanceLineHeight"] =
+                drawer.LineHeightOf(*text) * PixelsPerUnit(*tut->transform(), px);
     // The scene's named buttons that are drawn: where a finger would press them.
     json buttons = json::object();
     for (const game::NamedButton& nb : game::kButtons)
@@ -223,6 +281,15 @@ json DescribeFrame(engine::Engine& engine, const engine::SceneDrawer& drawer,
     out["buttons"] = std::move(buttons);
 
     auto shown = [](const engine::Ref<engine::GameObject>& o) { return Drawn(o.get()); };
+    // The root of every panel shown, drawn above the board and the guidance.
+    json open = json::array();
+    for (const char* root :
+         {game::paths::kSettingPanel, game::paths::kDevMenu, game::paths::kWinPanel,
+          game::paths::kRatePopup, game::paths::kShopPanel, game::paths::kPopupConfirm,
+          game::paths::kNoInternet, engine::sdk::SimulatedAdSdk::kOverlayName,
+          engine::sdk::SimulatedReviewService::kCardName})
+        if (Drawn(engine.Find(root))) open.push_back(root);
+    out["openPanels"] = std::move(open);
     out["panels"] = {{"win", ui && shown(ui->winPanelOb)},
                      {"rate", ui && shown(ui->ratePop)},
                      {"settings", ui && shown(ui->settingPanelOb)},
