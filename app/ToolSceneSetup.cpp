@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/FileTextResources.h"
-#include "engine/platform/HeadlessServices.h"
 #include "engine/platform/posix/DataFolder.h"
+#include "engine/services/HeadlessServices.h"
 #include "game/tools/LevelEditor.h"
 
 game::ToolSceneOptions ToolSceneOptionsFor(const AppOptions& options) {

@@ -24,7 +24,7 @@
 #include "app/harness/control/ControlSession.h"
 #endif
 #include "engine/platform/web/WebCanvas.h"
-#include "engine/platform/web/WebServices.h"
+#include "engine/services/WebServices.h"
 #include "game/art/BirdArt.h"
 #include "game/art/SoundArt.h"
 

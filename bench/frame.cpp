@@ -31,9 +31,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ScreenFit.h"
-#include "engine/platform/HeadlessServices.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/services/HeadlessServices.h"
 #include "game/anim/TweenControl.h"
 #include "game/art/BirdArt.h"
 #include "game/art/GameArt.h"

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 #include "game/tools/LevelEditor.h"
 
 namespace {
@@ -28,8 +28,12 @@ void Generate(benchmark::State& state, bool certify) {
         benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
 }
 
-void BM_DealTwelveBranchRecords(benchmark::State& state) { Generate(state, false); }
-void BM_DealAndCertifyTwelveBranchRecords(benchmark::State& state) { Generate(state, true); }
+void BM_DealTwelveBranchRecords(benchmark::State& state) {
+    Generate(state, false);
+}
+void BM_DealAndCertifyTwelveBranchRecords(benchmark::State& state) {
+    Generate(state, true);
+}
 
 BENCHMARK(BM_DealTwelveBranchRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DealAndCertifyTwelveBranchRecords)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -27,7 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 #include "engine/tween/TweenManager.h"
 #include "game/anim/TweenControl.h"
 

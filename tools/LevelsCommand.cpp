@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessServices.h"
 #include "engine/platform/SeededRandom.h"
 #include "engine/platform/posix/DataFolder.h"
+#include "engine/services/HeadlessServices.h"
 #include "game/tools/DifficultyReport.h"
 #include "game/tools/LevelCheck.h"
 #include "game/tools/LevelEditor.h"

@@ -16,8 +16,8 @@
 #include "app/harness/control/ControlHost.h"
 #include "engine/audio/IAudioDevice.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessServices.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
+#include "engine/services/HeadlessServices.h"
 #include "game/scenes/GameScene.h"
 
 namespace game {

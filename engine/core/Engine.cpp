@@ -6,10 +6,9 @@
 
 #include "engine/audio/IAudioDevice.h"
 #include "engine/core/CloneMap.h"
+#include "engine/core/EngineService.h"
 #include "engine/core/System.h"
 #include "engine/core/Transform.h"
-#include "engine/sdk/IAdSdk.h"
-#include "engine/sdk/IReviewService.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -27,8 +26,7 @@ Engine::Engine(Services services)
       previous_(g_current) {
     g_current = this;
     eventSystem_ = std::make_unique<EventSystem>(*this);
-    if (services_.ads) services_.ads->Attach(*this);
-    if (services_.review) services_.review->Attach(*this);
+    for (IEngineService* service : services_.engineServices) service->Attach(*this);
 }
 
 Engine::~Engine() {
@@ -36,8 +34,7 @@ Engine::~Engine() {
     while (!scenes_.empty()) UnloadScene(*scenes_.back());
     while (persistent_->rootCount() > 0)
         DestroyNow(persistent_->root(persistent_->rootCount() - 1));
-    if (services_.ads) services_.ads->Detach();
-    if (services_.review) services_.review->Detach();
+    for (IEngineService* service : services_.engineServices) service->Detach();
     eventSystem_.reset();
     g_current = previous_;
 }

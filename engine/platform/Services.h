@@ -3,6 +3,8 @@
 // fake implementations and hands the engine this table of pointers.
 #pragma once
 
+#include <vector>
+
 #include "engine/platform/IClock.h"
 #include "engine/platform/ILinkOpener.h"
 #include "engine/platform/ILog.h"
@@ -13,6 +15,7 @@
 
 namespace engine {
 
+class IEngineService;
 class IPackageHost;
 
 namespace audio {
@@ -39,6 +42,10 @@ struct Services {
     sdk::IAdSdk* ads = nullptr;             // rewarded videos; none: no video ever shows
     sdk::IReviewService* review = nullptr;  // the store's in-app review; none: no store
     IPackageHost* packages = nullptr;       // the host's installed apps; none on desktop and web
+    // The services above that work on the engine's main thread (the ads, the
+    // review): the engine attaches each as it starts and detaches each as it
+    // ends, in this order, without knowing what they are.
+    std::vector<IEngineService*> engineServices{};
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // Where the remote-configuration service fetches its values from: the server
 // of a phone, here a JSON file (the desktop; the page fetches one beside it,
-// engine/platform/web/PageRemoteSource) or values a test or the control
+// engine/sdk/web/PageRemoteSource) or values a test or the control
 // protocol sets (the headless game). Fetch runs on the service's worker thread.
 #pragma once
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 #include "game/tools/LevelEditor.h"
 #include "game/tools/ReadData.h"
 

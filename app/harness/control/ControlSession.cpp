@@ -9,10 +9,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/HeadlessServices.h"
 #include "engine/platform/JsonDepth.h"
 #include "engine/sdk/RemoteSource.h"
 #include "engine/sdk/SimulatedAdSdk.h"
+#include "engine/services/HeadlessServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"

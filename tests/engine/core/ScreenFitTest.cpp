@@ -6,7 +6,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 
 namespace engine {
 namespace {

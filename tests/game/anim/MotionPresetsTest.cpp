@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "tests/LiveHeap.h"
 #include "tests/engine/skeleton/SkeletonFixture.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/CoinsFly.h"

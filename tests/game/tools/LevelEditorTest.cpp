@@ -11,7 +11,7 @@
 #include <set>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 #include "engine/ui/InputField.h"
 #include "game/tools/LevelBoard.h"
 #include "game/tools/LevelDesigner.h"

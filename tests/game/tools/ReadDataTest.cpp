@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 
 namespace game {
 namespace {

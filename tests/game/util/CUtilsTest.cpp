@@ -9,8 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/HeadlessServices.h"
 #include "engine/platform/SeededRandom.h"
+#include "engine/services/HeadlessServices.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 
 namespace game {
 namespace {

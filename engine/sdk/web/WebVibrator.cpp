@@ -1,4 +1,4 @@
-#include "engine/platform/web/WebVibrator.h"
+#include "engine/sdk/web/WebVibrator.h"
 
 #include <emscripten/emscripten.h>
 
@@ -10,11 +10,11 @@ EM_JS(void, perch_vibrate, (int ms), {
 
 }  // namespace
 
-namespace engine {
+namespace engine::sdk {
 
 void WebVibrator::Vibrate(int milliseconds) {
     record_.Vibrate(milliseconds);
     if (milliseconds > 0) perch_vibrate(milliseconds);
 }
 
-}  // namespace engine
+}  // namespace engine::sdk

@@ -1,11 +1,11 @@
 // The desktop bundle wires each real service to the folders it was given.
-#include "engine/platform/posix/DesktopServices.h"
+#include "engine/services/DesktopServices.h"
 
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/HeadlessServices.h"
+#include "engine/services/HeadlessServices.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace engine {

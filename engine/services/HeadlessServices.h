@@ -58,8 +58,10 @@ public:
 
     // The table to hand the engine; valid while this bundle lives.
     Services services() {
-        return Services{&prefs, &log,   &random, &clock,    &network, &links,
-                        &text,  &audio, &app,    &vibrator, &ads,     &review};
+        Services table{&prefs, &log,   &random, &clock,    &network, &links,
+                       &text,  &audio, &app,    &vibrator, &ads,     &review};
+        table.engineServices = {&ads, &review};
+        return table;
     }
 };
 

@@ -14,17 +14,17 @@
 #include "engine/platform/ILog.h"
 #include "engine/sdk/RemoteSource.h"
 
-namespace engine {
+namespace engine::sdk {
 
-class PageRemoteSource final : public sdk::IRemoteSource {
+class PageRemoteSource final : public IRemoteSource {
 public:
     // Starts the page's fetch of `address` (relative to the page).
     PageRemoteSource(std::string address, ILog* log);
-    sdk::RemoteFetch Fetch() override;
+    RemoteFetch Fetch() override;
 
 private:
     std::string address_;
     ILog* log_;
 };
 
-}  // namespace engine
+}  // namespace engine::sdk

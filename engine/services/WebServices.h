@@ -17,13 +17,13 @@
 #include "engine/platform/SystemClock.h"
 #include "engine/platform/TextSlotPreferenceStore.h"
 #include "engine/platform/web/LocalStorageSlots.h"
-#include "engine/platform/web/PageRemoteSource.h"
 #include "engine/platform/web/WebLinkOpener.h"
 #include "engine/platform/web/WebNetwork.h"
-#include "engine/platform/web/WebVibrator.h"
 #include "engine/sdk/AppServices.h"
 #include "engine/sdk/RemoteSource.h"
 #include "engine/sdk/SimulatedAdSdk.h"
+#include "engine/sdk/web/PageRemoteSource.h"
+#include "engine/sdk/web/WebVibrator.h"
 
 namespace engine {
 
@@ -31,15 +31,13 @@ class WebServices {
 public:
     // The localStorage key of the player's data (and, with ".1" and ".2", its backups).
     static constexpr const char* kStoreKey = "perch.prefs";
-    // The remote values file, beside the page.
-    static constexpr const char* kRemoteConfig = "remote-config.json";
 
     WebServices()
         : log(stderr),
           prefs(std::make_unique<LocalStorageSlots>(), kStoreKey, &log),
           random(SeededRandom::FreshSeed()),
           links(&log),
-          remote(kRemoteConfig, &log),
+          remote(sdk::kRemoteConfigFileName, &log),
           app({.analytics = {.keepInMemory = 100, .clock = &clock, .log = &log},
                .remoteSource = &remote,
                .clock = &clock}),
@@ -55,14 +53,16 @@ public:
     WebLinkOpener links;
     FileTextResources text;
     audio::NullAudioDevice audio;
-    PageRemoteSource remote;
+    sdk::PageRemoteSource remote;
     sdk::AppServices app;
-    WebVibrator vibrator;
+    sdk::WebVibrator vibrator;
     sdk::SimulatedAdSdk ads;
 
     Services services() {
-        return Services{&prefs, &log,   &random, &clock,    &network, &links,
-                        &text,  &audio, &app,    &vibrator, &ads};
+        Services table{&prefs, &log,   &random, &clock,    &network, &links,
+                       &text,  &audio, &app,    &vibrator, &ads};
+        table.engineServices = {&ads};
+        return table;
     }
 };
 

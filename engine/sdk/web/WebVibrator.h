@@ -5,16 +5,16 @@
 
 #include "engine/sdk/RecordingVibrator.h"
 
-namespace engine {
+namespace engine::sdk {
 
-class WebVibrator final : public sdk::IVibrator {
+class WebVibrator final : public IVibrator {
 public:
     explicit WebVibrator(const IClock* clock) : record_(clock) {}
     void Vibrate(int milliseconds) override;
-    const sdk::RecordingVibrator& record() const { return record_; }
+    const RecordingVibrator& record() const { return record_; }
 
 private:
-    sdk::RecordingVibrator record_;
+    RecordingVibrator record_;
 };
 
-}  // namespace engine
+}  // namespace engine::sdk

@@ -1,4 +1,4 @@
-#include "engine/platform/web/PageRemoteSource.h"
+#include "engine/sdk/web/PageRemoteSource.h"
 
 #include <emscripten/emscripten.h>
 
@@ -86,25 +86,25 @@ std::string Taken() {
 
 }  // namespace
 
-namespace engine {
+namespace engine::sdk {
 
 PageRemoteSource::PageRemoteSource(std::string address, ILog* log)
     : address_(std::move(address)), log_(log) {
-    perch_remote_start(address_.c_str(), int(sdk::JsonFileRemoteSource::kMaxBytes));
+    perch_remote_start(address_.c_str(), int(JsonFileRemoteSource::kMaxBytes));
 }
 
-sdk::RemoteFetch PageRemoteSource::Fetch() {
+RemoteFetch PageRemoteSource::Fetch() {
     switch (PageFetch(perch_remote_state())) {
         case PageFetch::Missing:
-            return sdk::RemoteFileMissing(address_, log_);
+            return RemoteFileMissing(address_, log_);
         case PageFetch::Text:
-            return sdk::RemoteValuesFromText(address_, Taken(), log_);
+            return RemoteValuesFromText(address_, Taken(), log_);
         case PageFetch::Pending:
-            return sdk::RemoteFetchFailed(address_, "not answered yet", log_);
+            return RemoteFetchFailed(address_, "not answered yet", log_);
         case PageFetch::Failed:
             break;
     }
-    return sdk::RemoteFetchFailed(address_, "cannot be fetched (" + Taken() + ")", log_);
+    return RemoteFetchFailed(address_, "cannot be fetched (" + Taken() + ")", log_);
 }
 
-}  // namespace engine
+}  // namespace engine::sdk

@@ -73,8 +73,10 @@ public:
     sdk::SimulatedReviewService review;
 
     Services services() {
-        return Services{&prefs, &log,   &random, &clock,    &network, &links,
-                        &text,  &audio, &app,    &vibrator, &ads,     &review};
+        Services table{&prefs, &log,   &random, &clock,    &network, &links,
+                       &text,  &audio, &app,    &vibrator, &ads,     &review};
+        table.engineServices = {&ads, &review};
+        return table;
     }
 };
 
