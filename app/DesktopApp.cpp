@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -70,6 +72,9 @@ int RunDesktop(const AppOptions& options) {
     const Clock::time_point start = Clock::now();
     const bool screenshot = !options.screenshot.empty();
     std::string error;
+    // The art is painted on workers while the window and the renderer start.
+    auto artJob = std::make_shared<std::future<std::unique_ptr<game::art::GameArt>>>(
+        std::async(std::launch::async, [] { return game::art::BuildGameArt(); }));
 
     engine::GlfwWindow window;
     if (!window.Open({.title = "Perch",
@@ -112,6 +117,7 @@ int RunDesktop(const AppOptions& options) {
     lo.scene.birdSkeleton = game::art::BirdSkeletonData();
     lo.gles = window.gles();
     lo.touchMode = false;  // a mouse stays where it was released
+    lo.art = [artJob] { return artJob->get(); };
     lo.width = screenshot ? shotW : window.framebufferWidth();
     lo.height = screenshot ? shotH : window.framebufferHeight();
     if (options.tools) {

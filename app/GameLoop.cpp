@@ -33,13 +33,18 @@ GameLoop::Start GameLoop::StartStep(std::string& error) {
         ++step_;
         return Start::More;
     }
-    if (artBuilder_.stepsDone() < artBuilder_.stepCount()) {
+    if (!art_ && options_.art) {
+        art_ = options_.art();
+        step_ += artBuilder_.stepCount();
+        return Start::More;
+    }
+    if (!art_ && artBuilder_.stepsDone() < artBuilder_.stepCount()) {
         artBuilder_.Step();
         ++step_;
         return Start::More;
     }
     // The scene: the art on the GPU, then the game as a player starts it.
-    art_ = artBuilder_.Take();
+    if (!art_) art_ = artBuilder_.Take();
     renderer_.Upload(art_->atlas);
     art_->atlas.DropPixels();  // the textures hold them now
     engine_ = std::make_unique<engine::Engine>(options_.services);

@@ -26,6 +26,10 @@ struct GameLoopOptions {
     game::GameSceneOptions scene;
     // Loads another scene in place of the game's (the level tools); empty: the game.
     std::function<void(engine::Engine&)> loadScene;
+    // The art when it is made elsewhere (the desktop paints it on workers while
+    // its window and renderer start), asked for once; empty: made here a step
+    // at a time.
+    std::function<std::unique_ptr<game::art::GameArt>()> art;
     bool gles = true;                 // the context speaks GLSL ES (ES 2.0, WebGL)
     bool touchMode = false;           // a finger, which leaves the screen: no hover after a release
     int width = 1080, height = 1920;  // the screen until the first frame says otherwise

@@ -2,11 +2,12 @@
 // on loopback) and printed against their limits; exits 1 when one is over.
 //   node bench/web/page.mjs          (after the web build: cmake --build --preset web)
 // - size: every file the page loads (and its service worker caches), brotli
-//   at its best, at most 400 KiB together;
+//   at its best, at most 350 KiB together;
 // - first frame: from navigation to the first drawn frame, a fresh visit (no
-//   cached copy), at most 1 s (the median of five visits);
+//   cached copy), at most 1 s (the median of five visits); and the art
+//   painted and the game ready at most 800 ms after navigation;
 // - frame callback: what the page's one frame callback costs on average
-//   while the forty birds of a twelve-branch level fly in, under 1 ms;
+//   while the forty birds of a twelve-branch level fly in, at most 0.7 ms;
 // - frame rate: a steady 60 frames a second, read from the page's own frame
 //   times (the mean interval within 5 % of 1/60 s, and few long frames).
 // - idle-time work: the page renders its sounds between frames, in calls of
@@ -26,7 +27,9 @@ const KIB = 1024;
 // An idle-time call may run past its time by a short step, or by readying a
 // finished track on the device (3-7 ms on a busy machine); a step of tens of
 // milliseconds would hold up the next frame.
-const budgets = { bytes: 400 * KIB, firstFrameMs: 1000, callbackMs: 1, fps: 60, idleOverrunMs: 10 };
+const budgets = {
+  bytes: 350 * KIB, firstFrameMs: 1000, readyMs: 800, callbackMs: 0.7, fps: 60, idleOverrunMs: 10,
+};
 // Level 136 (index 135): twelve branches, forty birds.
 const TWELVE_BRANCH_LEVEL = 135;
 let over = 0;
@@ -76,8 +79,10 @@ try {
   const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
   report("first frame after navigation (median of 5)", median(firsts).toFixed(0), budgets.firstFrameMs,
          " ms", median(firsts) <= budgets.firstFrameMs,
-         `; all ${firsts.map((v) => v.toFixed(0)).join(", ")} ms; art painted and game ready at ` +
-           `${median(readies).toFixed(0)} ms`);
+         `; all ${firsts.map((v) => v.toFixed(0)).join(", ")} ms`);
+  report("art painted and game ready after navigation (median of 5)", median(readies).toFixed(0),
+         budgets.readyMs, " ms", median(readies) <= budgets.readyMs,
+         `; all ${readies.map((v) => v.toFixed(0)).join(", ")} ms`);
 
   // The forty birds' entry flight, and the frame rate around it.
   const context = await phoneContext(browser);
@@ -117,7 +122,7 @@ try {
   const busy = t.callbackMs.filter((_, i) => t.flying[i] === most);
   const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
   report(`frame callback while ${most} of ${birds} birds fly (mean of ${busy.length} frames)`,
-         mean(busy).toFixed(3), budgets.callbackMs, " ms", mean(busy) < budgets.callbackMs,
+         mean(busy).toFixed(3), budgets.callbackMs, " ms", mean(busy) <= budgets.callbackMs,
          `; over all ${t.callbackMs.length} frames ${mean(t.callbackMs).toFixed(3)} ms, ` +
            `slowest ${Math.max(...t.callbackMs).toFixed(2)} ms`);
   const intervals = t.intervalMs.slice(1);

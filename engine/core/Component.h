@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -59,6 +60,18 @@ public:
     // Readable class name, for logs and the control protocol.
     virtual const char* typeName() const { return "Component"; }
 
+    // The frame ticks a class has of its own: the engine calls only those (a
+    // scene holds many components that tick nothing).
+    struct Ticks {
+        bool update = true, lateUpdate = true;
+    };
+    virtual Ticks ownTicks() const { return {}; }
+
+    // What the scene drawer does with it, read without a type test (it looks
+    // at every component of every object drawn, each frame).
+    enum class DrawRole : unsigned char { None, Image, Text, OtherGraphic, ScrollView };
+    virtual DrawRole drawRole() const { return DrawRole::None; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -68,6 +81,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
+    // From ownTicks(), when the component starts.
+    bool updates_ = true, lateUpdates_ = true;
 };
 
 // Gives a component class its copy-based Clone. Usage:
@@ -78,6 +93,12 @@ public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+    // A tick T (or a base between it and Component) does not declare is the
+    // empty one of Component.
+    Component::Ticks ownTicks() const override {
+        return {!std::is_same_v<decltype(&T::Update), void (Component::*)()>,
+                !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>};
     }
 };
 

@@ -290,13 +290,16 @@ void Engine::Step(float unscaledDelta) {
         if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled() && !c->destroying_ &&
             !c->gameObject()->destroyingInHierarchy()) {
             c->started_ = true;
+            const Component::Ticks ticks = c->ownTicks();
+            c->updates_ = ticks.update;
+            c->lateUpdates_ = ticks.lateUpdate;
             c->Start();
         }
     }
     n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = AsComponent(components_[i]);
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c && c->started_ && c->updates_ && c->isActiveAndEnabled()) c->Update();
     }
     // A system may remove itself while ticking: walk a copy.
     const std::vector<SystemEntry> systems = systems_;
@@ -307,7 +310,7 @@ void Engine::Step(float unscaledDelta) {
     n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = AsComponent(components_[i]);
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && c->started_ && c->lateUpdates_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     FlushDestroys();
     std::erase_if(components_, [](ObjectId id) { return Object::Find(id) == nullptr; });

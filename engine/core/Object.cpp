@@ -3,12 +3,15 @@
 #include <vector>
 
 namespace engine {
+
+namespace object_detail {
+const Slot* slots = nullptr;
+size_t slotCount = 0;
+}  // namespace object_detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using object_detail::Slot;
 
 struct Registry {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null handle
@@ -23,6 +26,8 @@ struct Registry {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({});
+            object_detail::slots = slots.data();
+            object_detail::slotCount = slots.size();
         }
         slots[index].object = o;
         ++live;
@@ -49,13 +54,6 @@ Object::Object() : id_(registry().Add(this)) {}
 Object::Object(const Object&) : id_(registry().Add(this)) {}
 Object::~Object() {
     registry().Remove(id_);
-}
-
-Object* Object::Find(ObjectId id) {
-    Registry& r = registry();
-    if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() {

@@ -16,6 +16,20 @@ struct ObjectId {
     constexpr explicit operator bool() const { return index != 0; }
 };
 
+class Object;
+
+namespace object_detail {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// The table's slots as they are now (the table keeps these two up to date),
+// so that a lookup is a few instructions where the caller is: the game looks
+// up thousands of handles a frame.
+extern const Slot* slots;
+extern size_t slotCount;
+}  // namespace object_detail
+
 class Object {
 public:
     Object();
@@ -36,6 +50,12 @@ public:
 private:
     ObjectId id_;
 };
+
+inline Object* Object::Find(ObjectId id) {
+    if (id.index == 0 || id.index >= object_detail::slotCount) return nullptr;
+    const object_detail::Slot& s = object_detail::slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 
 template <class T>
 class Ref {

@@ -30,10 +30,21 @@ bool FontAtlas::Load(const std::string& ttfFile, std::string& error) {
         error = "cannot open the font " + ttfFile;
         return false;
     }
-    // At most one byte over the cap, so that a file that grew is refused too.
-    std::vector<unsigned char> bytes(kMaxFontFileSize + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(in.gcount()));
+    // Read in pieces, at most one byte over the cap, so that a file that grew
+    // is refused too; the font keeps what it read, so no room is taken for
+    // more than the file holds.
+    std::vector<unsigned char> bytes;
+    const std::uintmax_t size = std::filesystem::file_size(ttfFile, ec);
+    if (!ec) bytes.reserve(std::size_t(std::min<std::uintmax_t>(size, kMaxFontFileSize) + 1));
+    constexpr std::size_t kPiece = 64 * 1024;
+    while (in && bytes.size() <= kMaxFontFileSize) {
+        const std::size_t at = bytes.size();
+        // Within the room taken for the size the file had, then piece by piece.
+        const std::size_t room = bytes.capacity() > at ? bytes.capacity() - at : kPiece;
+        bytes.resize(at + std::min({room, kPiece, kMaxFontFileSize + 1 - at}));
+        in.read(reinterpret_cast<char*>(bytes.data() + at), std::streamsize(bytes.size() - at));
+        bytes.resize(at + std::size_t(in.gcount()));
+    }
     if (bytes.size() > kMaxFontFileSize) {
         error = "the font " + ttfFile + " is larger than " +
                 std::to_string(kMaxFontFileSize >> 20) + " MiB";

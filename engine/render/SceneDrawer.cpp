@@ -120,17 +120,19 @@ SceneDrawer::Node SceneDrawer::Visit(GameObject& object, const Node& parent) {
     Clip clip = parent.clip;
     const ScrollRect* scroll = nullptr;
     for (const auto& c : object.components()) {
-        Component* comp = c.get();
-        if (auto* s = dynamic_cast<const ScrollRect*>(comp)) {
-            scroll = s;
+        const Component* comp = c.get();
+        const Component::DrawRole role = comp->drawRole();
+        if (role == Component::DrawRole::None) continue;
+        if (role == Component::DrawRole::ScrollView) {
+            scroll = static_cast<const ScrollRect*>(comp);
             continue;
         }
-        auto* g = dynamic_cast<const Graphic*>(comp);
-        if (!g || !g->enabled() || g->color().a <= 0) continue;
-        if (auto* image = dynamic_cast<const Image*>(g))
-            DrawImage(*image, world, clip);
-        else if (auto* text = dynamic_cast<const Text*>(g))
-            DrawText(*text, world, clip);
+        const auto* g = static_cast<const Graphic*>(comp);
+        if (!g->enabled() || g->color().a <= 0) continue;
+        if (role == Component::DrawRole::Image)
+            DrawImage(*static_cast<const Image*>(g), world, clip);
+        else if (role == Component::DrawRole::Text)
+            DrawText(*static_cast<const Text*>(g), world, clip);
         else
             DrawSkeleton(*g, world, clip);
     }

@@ -20,6 +20,8 @@ public:
     void raycastPadding(float v) { raycastPadding_ = v; }
     // Where a press lands on it, in its own rectangle's space.
     Rect HitRect() const;
+    // Drawn as a skeleton unless it says otherwise (Image, Text).
+    DrawRole drawRole() const override { return DrawRole::OtherGraphic; }
 
 private:
     Color color_{1, 1, 1, 1};

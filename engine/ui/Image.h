@@ -15,6 +15,7 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     const char* typeName() const override { return "Image"; }
+    DrawRole drawRole() const override { return DrawRole::Image; }
 
     // The sprite's name in the game's sprite atlas; empty draws a plain rectangle.
     const std::string& sprite() const { return sprite_; }

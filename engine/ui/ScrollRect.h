@@ -14,6 +14,7 @@ class Transform;
 class ScrollRect final : public ComponentOf<ScrollRect> {
 public:
     const char* typeName() const override { return "ScrollRect"; }
+    DrawRole drawRole() const override { return DrawRole::ScrollView; }
 
     Ref<Transform> content;
     Ref<Transform> viewport;

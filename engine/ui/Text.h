@@ -14,6 +14,7 @@ public:
 
     Text() { raycastTarget(false); }
     const char* typeName() const override { return "Text"; }
+    DrawRole drawRole() const override { return DrawRole::Text; }
 
     const std::string& text() const { return text_; }
     void text(std::string value) { text_ = std::move(value); }

@@ -260,9 +260,12 @@ void TweenControl::PauseTweener(Transform* node) {
 }
 
 void TweenControl::PlayTweener(Transform* node, Callback onComplete) {
+    // Every resumed tweener calls the one callback given.
+    std::shared_ptr<Callback> shared;
+    if (onComplete) shared = std::make_shared<Callback>(std::move(onComplete));
     ForListed(TweenerRegistry(), IdOf(node), [&](const Tween& t) {
         t.Play();
-        if (onComplete) t.OnComplete(Callback(onComplete));
+        if (shared) t.OnComplete([shared] { (*shared)(); });
     });
 }
 
@@ -481,14 +484,10 @@ void TweenControl::MoveArc(Transform* rect, AxisMove steady, float steadyEnd, Ax
     const Ref<Transform> r(rect);
     (this->*arc)(
         rect, arcTop, timeMoveUp,
-        [r, arc, arcEnd, timeMoveDown, callback = std::move(callback)] {
+        [r, arc, arcEnd, timeMoveDown, callback = std::move(callback)]() mutable {
             if (Transform* t = r.get())
-                (GetInstance()->*arc)(
-                    t, arcEnd, timeMoveDown,
-                    [callback] {
-                        if (callback) callback();
-                    },
-                    EaseType::InQuad, 0);
+                (GetInstance()->*arc)(t, arcEnd, timeMoveDown, std::move(callback),
+                                      EaseType::InQuad, 0);
         },
         EaseType::OutQuad, 0);
 }

@@ -50,7 +50,8 @@ namespace game {
 
 class TweenControl final : public engine::ComponentOf<TweenControl> {
 public:
-    using Callback = std::function<void()>;
+    // Kept inside the tween record too (no allocation, no second call layer).
+    using Callback = engine::TweenCallback;
     // Kept inside the tween record (no allocation for small callables).
     using Getter = engine::FloatGetter;
     using Setter = engine::FloatSetter;

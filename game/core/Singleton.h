@@ -16,10 +16,6 @@
 // from its own: `void Awake() override { Singleton::Awake(); ... }`.
 #pragma once
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -28,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "game/core/ClassName.h"
 #include "game/util/Debug.h"
 
 namespace game {
@@ -36,17 +33,7 @@ namespace game {
 // "GameManager" for game::GameManager.
 template <class T>
 const std::string& ReadableClassName() {
-    static const std::string name = [] {
-        const char* raw = typeid(T).name();
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> demangled(
-            abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
-        std::string full = status == 0 && demangled ? demangled.get() : raw;
-        // Template arguments may hold "::" too; cut only in front of them.
-        const std::size_t open = full.find('<');
-        const std::size_t colons = full.rfind("::", open);
-        return colons == std::string::npos ? full : full.substr(colons + 2);
-    }();
+    static const std::string name = UnqualifiedClassName(typeid(T).name());
     return name;
 }
 

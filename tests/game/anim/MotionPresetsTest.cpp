@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -54,79 +55,87 @@ TEST_F(MotionPresetsTest, PlainPresetsAnimateTheirPropertyAndFileAsTweeners) {
     const Case cases[] = {
         {"Move",
          [](TweenControl& c, Transform* t, auto cb) {
-             return c.Move(t, {1, 2, 3}, 0.5f, cb);
+             return c.Move(t, {1, 2, 3}, 0.5f, std::move(cb));
          },
          [](Transform* t) {
              return t->position() == Vec3{1, 2, 3};
          }},
         {"MoveLocal",
          [](TweenControl& c, Transform* t, auto cb) {
-             return c.MoveLocal(t, {4, 5, 6}, 0.5f, cb);
+             return c.MoveLocal(t, {4, 5, 6}, 0.5f, std::move(cb));
          },
          [](Transform* t) {
              return t->localPosition() == Vec3{4, 5, 6};
          }},
         {"MoveRect",
          [](TweenControl& c, Transform* t, auto cb) {
-             return c.MoveRect(t, {7, 8, 9}, 0.5f, cb);
+             return c.MoveRect(t, {7, 8, 9}, 0.5f, std::move(cb));
          },
          [](Transform* t) {
              return t->anchoredPosition() == Vec2{7, 8};
          }},
         {"MoveRectLoop",
          [](TweenControl& c, Transform* t, auto cb) {
-             return c.MoveRectLoop(t, {7, 8, 9}, 0.5f, cb);
+             return c.MoveRectLoop(t, {7, 8, 9}, 0.5f, std::move(cb));
          },
          [](Transform* t) {
              return t->anchoredPosition() == Vec2{7, 8};
          }},
         {"MoveRectXY",
          [](TweenControl& c, Transform* t, auto cb) {
-             return c.MoveRectXY(t, {-3, 3}, 0.5f, cb);
+             return c.MoveRectXY(t, {-3, 3}, 0.5f, std::move(cb));
          },
          [](Transform* t) {
              return t->anchoredPosition() == Vec2{-3, 3};
          }},
         {"MoveRectNew",
          [](TweenControl& c, Transform* t, auto cb) {
-             return c.MoveRectNew(t, {0, -40}, 0.5f, cb);
+             return c.MoveRectNew(t, {0, -40}, 0.5f, std::move(cb));
          },
          [](Transform* t) {
              return t->anchoredPosition() == Vec2{0, -40};
          }},
         {"MoveRect2",
          [](TweenControl& c, Transform* t, auto cb) {
-             return c.MoveRect2(t, {2, 2, 0}, 0.5f, cb);
+             return c.MoveRect2(t, {2, 2, 0}, 0.5f, std::move(cb));
          },
          [](Transform* t) {
              return t->position() == Vec3{2, 2, 0};
          }},
         {"MoveRectX",
-         [](TweenControl& c, Transform* t, auto cb) { return c.MoveRectX(t, 9, 0.5f, cb); },
+         [](TweenControl& c, Transform* t, auto cb) {
+             return c.MoveRectX(t, 9, 0.5f, std::move(cb));
+         },
          [](Transform* t) { return t->position().x == 9 && t->position().y == 0.5f; }},
         {"MoveRectY",
-         [](TweenControl& c, Transform* t, auto cb) { return c.MoveRectY(t, 9, 0.5f, cb); },
+         [](TweenControl& c, Transform* t, auto cb) {
+             return c.MoveRectY(t, 9, 0.5f, std::move(cb));
+         },
          [](Transform* t) { return t->position().y == 9 && t->position().x == 0.5f; }},
         {"MoveRectX2",
-         [](TweenControl& c, Transform* t, auto cb) { return c.MoveRectX2(t, 9, 0.5f, cb); },
+         [](TweenControl& c, Transform* t, auto cb) {
+             return c.MoveRectX2(t, 9, 0.5f, std::move(cb));
+         },
          [](Transform* t) {
              return t->anchoredPosition() == Vec2{9, 0.5f};
          }},
         {"MoveRectY2",
-         [](TweenControl& c, Transform* t, auto cb) { return c.MoveRectY2(t, 9, 0.5f, cb); },
+         [](TweenControl& c, Transform* t, auto cb) {
+             return c.MoveRectY2(t, 9, 0.5f, std::move(cb));
+         },
          [](Transform* t) {
              return t->anchoredPosition() == Vec2{0.5f, 9};
          }},
         {"ChangeRectSize",
          [](TweenControl& c, Transform* t, auto cb) {
-             return c.ChangeRectSize(t, {30, 40}, 0.5f, cb);
+             return c.ChangeRectSize(t, {30, 40}, 0.5f, std::move(cb));
          },
          [](Transform* t) {
              return t->sizeDelta() == Vec2{30, 40};
          }},
         {"Scale",
          [](TweenControl& c, Transform* t, auto cb) {
-             return c.Scale(t->gameObject(), {2, 3, 1}, 0.5f, cb);
+             return c.Scale(t->gameObject(), {2, 3, 1}, 0.5f, std::move(cb));
          },
          [](Transform* t) {
              return t->localScale() == Vec3{2, 3, 1};
