@@ -51,7 +51,7 @@ set(PERCH_PAGE_LINK
   -lopenal
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PERCH_WEB_FONT}@/fonts/PerchSans-Bold.ttf")
-set(PERCH_PAGE_EXPORTS _main,_perch_page_hidden,_perch_idle_work,_malloc,_free)
+set(PERCH_PAGE_EXPORTS _main,_perch_page_hidden,_perch_idle_work,_perch_remote_answered,_malloc,_free)
 
 # The page's files (the game, its page, manifest, icons and service worker,
 # and the brotli and gzip copies of the larger ones) in `site`: perch.js from
@@ -61,13 +61,10 @@ function(perch_page_site target site)
                         SUFFIX ".js")
   add_dependencies(${target} perch_web_font)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PERCH_LEVEL_FILES} ${PERCH_WEB_FONT})
-  set(page_files "")
-  foreach(f index.html manifest.webmanifest)
-    add_custom_command(OUTPUT ${site}/${f}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${f} ${site}/${f}
-      DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
-    list(APPEND page_files ${site}/${f})
-  endforeach()
+  add_custom_command(OUTPUT ${site}/manifest.webmanifest
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+            ${site}/manifest.webmanifest
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
   set(icons ${site}/icons/icon-192.png ${site}/icons/icon-512.png)
   add_custom_command(OUTPUT ${icons}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
@@ -75,13 +72,14 @@ function(perch_page_site target site)
     DEPENDS perch_icons
     COMMENT "Painting the home-screen icons")
   add_custom_target(${target}_site ALL
-    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in
-            -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DPAGE=${CMAKE_SOURCE_DIR}/web/index.html.in
+            -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
     COMMAND node ${CMAKE_SOURCE_DIR}/web/compress.mjs ${site}
-    DEPENDS ${target} ${page_files} ${icons} ${CMAKE_SOURCE_DIR}/web/sw.js.in
+    DEPENDS ${target} ${site}/manifest.webmanifest ${icons} ${CMAKE_SOURCE_DIR}/web/index.html.in
+            ${CMAKE_SOURCE_DIR}/web/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
             ${CMAKE_SOURCE_DIR}/web/compress.mjs
-    BYPRODUCTS ${site}/sw.js
-    COMMENT "Writing the service worker and the compressed copies")
+    BYPRODUCTS ${site}/index.html ${site}/sw.js
+    COMMENT "Writing the page, the service worker and the compressed copies")
 endfunction()
 
 # The page a player gets: no way into the game from the page's scripts.

@@ -32,7 +32,6 @@ namespace monkey {
 
 namespace {
 
-constexpr int kAfterSettle = 30;
 // Lets a payout's counting labels (about 50 frames after a 1.2 s delay) end.
 constexpr int kAfterCounting = 180;
 // No count takes this long.

@@ -65,6 +65,13 @@ Task<bool> RemoteConfigService::FetchAsync(double cacheSeconds) {
 }
 
 void RemoteConfigService::RunFetch(const Task<bool>& task) {
+    if (options_.source && !options_.source->Answered()) {
+        // The fetch stays pending until the answer comes.
+        options_.source->WhenAnswered([this, task] {
+            options_.worker->Post([this, task] { RunFetch(task); }, [task] { task.Cancel(); });
+        });
+        return;
+    }
     RemoteFetch got = options_.source
                           ? options_.source->Fetch()
                           : RemoteFetch{.outcome = RemoteFetch::Outcome::Error, .why = "no source"};

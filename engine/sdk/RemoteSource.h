@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,6 +31,12 @@ public:
     virtual RemoteFetch Fetch() = 0;
     // A fetch that waits (a held test source) gives up: the service is closing.
     virtual void Close() {}
+    // False while the source's answer is still on its way (the page's fetch
+    // of its file, which nothing may wait for on the page's one thread); the
+    // service then fetches once the source calls `then`, which it does once,
+    // on the thread that runs the game.
+    virtual bool Answered() const { return true; }
+    virtual void WhenAnswered(std::function<void()> then) { then(); }
 };
 
 // The remote values file: a JSON object of key to value. A missing file holds

@@ -59,8 +59,9 @@ function pageSpies() {
   };
 }
 
-// Starts the browser (or, given one, opens another phone's context in it).
-export async function launchPhone(running = null) {
+// Starts the browser (or, given one, opens another phone's context in it),
+// as the phone above or as `screen` ({ width, height, ratio }).
+export async function launchPhone(running = null, screen = phone) {
   const browser = running ?? await chromium.launch({
     executablePath: process.env.PERCH_CHROMIUM || "/usr/bin/chromium",
     headless: true,
@@ -73,8 +74,8 @@ export async function launchPhone(running = null) {
     ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required", "--disable-popup-blocking"],
   });
   const context = await browser.newContext({
-    viewport: { width: phone.width, height: phone.height },
-    deviceScaleFactor: phone.ratio,
+    viewport: { width: screen.width, height: screen.height },
+    deviceScaleFactor: screen.ratio,
     hasTouch: true,
     isMobile: true,
   });

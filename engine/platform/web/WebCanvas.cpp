@@ -113,7 +113,9 @@ void WebCanvas::FitViewport() {
     measure_ = false;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    ratio_ = emscripten_get_device_pixel_ratio();
+    // At most two drawing-buffer pixels a CSS pixel: a third (a 3x phone)
+    // costs more than twice the frame in software WebGL and shows no finer art.
+    ratio_ = std::min(kMaxPixelRatio, emscripten_get_device_pixel_ratio());
     if (ratio_ <= 0) ratio_ = 1;
     const int w = std::max(1, int(std::lround(cssW * ratio_)));
     const int h = std::max(1, int(std::lround(cssH * ratio_)));

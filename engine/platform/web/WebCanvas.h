@@ -1,6 +1,6 @@
 // The page's canvas: a WebGL 1 context on #canvas, its drawing buffer kept at
-// the viewport's size times the device pixel ratio (rotation and resizes
-// follow), and the pointer from touch and mouse events as a queue of
+// the viewport's size times the device pixel ratio, at most 2 (rotation and
+// resizes follow), and the pointer from touch and mouse events as a queue of
 // samples in drawing-buffer pixels. Only the first finger down is the
 // pointer; the events are taken (no scrolling, zooming or emulated mouse).
 // Web build only.
@@ -16,6 +16,9 @@ namespace engine {
 
 class WebCanvas {
 public:
+    // The drawing buffer's pixels a CSS pixel at most.
+    static constexpr double kMaxPixelRatio = 2;
+
     WebCanvas() = default;
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;

@@ -14,13 +14,18 @@ enum class PageFetch { Pending = 0, Missing = 1, Text = 2, Failed = 3 };
 EM_JS(void, perch_remote_start, (const char* address, int maxBytes), {
     var answer = {state : 0, bytes : null, why : ""};
     Module.perchRemote = answer;
+    // The game may be waiting for the answer.
+    function answered(state) {
+        answer.state = state;
+        if (Module["_perch_remote_answered"]) Module["_perch_remote_answered"]();
+    }
     function failed(why) {
         answer.why = String(why && why.message ? why.message : why) || "failed";
-        answer.state = 3;
+        answered(3);
     }
     function read(response) {
         if (response.status == 404) {
-            answer.state = 1;
+            answered(1);
             return;
         }
         if (!response.ok) return failed("the server answered " + response.status);
@@ -36,7 +41,7 @@ EM_JS(void, perch_remote_start, (const char* address, int maxBytes), {
                 at += take;
             });
             answer.bytes = bytes;
-            answer.state = 2;
+            answered(2);
         }
         function next() {
             return reader.read().then(function(chunk) {
@@ -76,6 +81,8 @@ EM_JS(char*, perch_remote_take, (int* size), {
     return out;
 });
 
+engine::sdk::PageRemoteSource* source = nullptr;  // the page's one source
+
 std::string Taken() {
     int size = 0;
     char* bytes = perch_remote_take(&size);
@@ -90,7 +97,27 @@ namespace engine::sdk {
 
 PageRemoteSource::PageRemoteSource(std::string address, ILog* log)
     : address_(std::move(address)), log_(log) {
+    source = this;
     perch_remote_start(address_.c_str(), int(JsonFileRemoteSource::kMaxBytes));
+}
+
+bool PageRemoteSource::Answered() const {
+    return PageFetch(perch_remote_state()) != PageFetch::Pending;
+}
+
+void PageRemoteSource::WhenAnswered(std::function<void()> then) {
+    if (Answered()) {
+        then();
+        return;
+    }
+    then_ = std::move(then);
+}
+
+void PageRemoteSource::OnAnswer() {
+    if (!then_) return;
+    std::function<void()> then = std::move(then_);
+    then_ = nullptr;
+    then();
 }
 
 RemoteFetch PageRemoteSource::Fetch() {
@@ -108,3 +135,7 @@ RemoteFetch PageRemoteSource::Fetch() {
 }
 
 }  // namespace engine::sdk
+
+extern "C" EMSCRIPTEN_KEEPALIVE void perch_remote_answered() {
+    if (source) source->OnAnswer();
+}

@@ -5,10 +5,13 @@
 // (RemoteValuesFromText): no file (404) holds no values, said in one info
 // line (RemoteFileMissing); a broken, too large or unreachable file is one
 // error line and a failed fetch, so the values already active stay. A fetch
-// not answered by the time the game asks fails the same way. The body is read
-// no further than the size limit. Web build only.
+// not answered yet when the game asks stays pending until the answer comes
+// (the game copies the switches only later, and uses the answer whenever it
+// came by then). The body is read no further than the size limit. Web build
+// only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/platform/ILog.h"
@@ -21,8 +24,13 @@ public:
     // Starts the page's fetch of `address` (relative to the page).
     PageRemoteSource(std::string address, ILog* log);
     RemoteFetch Fetch() override;
+    bool Answered() const override;
+    void WhenAnswered(std::function<void()> then) override;
+    // The page's fetch has its answer (perch_remote_answered).
+    void OnAnswer();
 
 private:
+    std::function<void()> then_;
     std::string address_;
     ILog* log_;
 };

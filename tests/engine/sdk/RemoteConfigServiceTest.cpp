@@ -80,6 +80,43 @@ TEST(RemoteConfigServiceTest, AFailedFetchKeepsWhatIsActiveAndSaysWhy) {
     EXPECT_TRUE(remote.GetValue("ads_hint").BooleanValue());
 }
 
+// A source whose answer is still on its way (the page's fetch of its file).
+class LateSource final : public IRemoteSource {
+public:
+    RemoteFetch Fetch() override {
+        ++fetches;
+        return {.values = {{"ads_skip", true}}};
+    }
+    bool Answered() const override { return answered; }
+    void WhenAnswered(std::function<void()> t) override { then = std::move(t); }
+    void Answer() {
+        answered = true;
+        if (then) then();
+    }
+    bool answered = false;
+    int fetches = 0;
+    std::function<void()> then;
+};
+
+TEST(RemoteConfigServiceTest, AnAnswerStillOnItsWayKeepsTheFetchPendingUntilItComes) {
+    LateSource source;
+    engine::FakeClock clock;
+    AppServices app({.remoteSource = &source, .clock = &clock});
+    RemoteConfigService& remote = app.remoteConfig();
+    Task<bool> fetch = remote.FetchAsync(0);
+    app.WaitIdle();
+    EXPECT_EQ(fetch.status(), TaskStatus::Pending);
+    EXPECT_EQ(remote.Info().lastFetchStatus, FetchStatus::Pending);
+    EXPECT_EQ(source.fetches, 0);
+    source.Answer();
+    app.WaitIdle();
+    EXPECT_EQ(fetch.status(), TaskStatus::Completed);
+    EXPECT_EQ(source.fetches, 1);
+    remote.ActivateAsync();
+    app.WaitIdle();
+    EXPECT_TRUE(remote.GetValue("ads_skip").BooleanValue());
+}
+
 TEST(RemoteConfigServiceTest, FetchesUnderWayWhenTheServicesCloseEndWithoutValues) {
     MemoryRemoteSource source;
     Task<bool> first = Task<bool>::Make(), second = Task<bool>::Make();
