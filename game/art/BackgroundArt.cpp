@@ -97,16 +97,17 @@ Bitmap Meadow() {
     Bitmap b = Page();
     Painter p = PainterOf(b);
     p.VerticalGradient({{0, H(0xE9F7D0)}, {0.5f, H(0xD3EEF7)}, {1, H(0x7FC6EC)}});
+    // The sun stands in the sky below the top bar (which starts at 587 here).
     p.Fill(
-        250, 560, 330, 640,
+        250, 500, 330, 580,
         [](Vec2 q) {
-            return Circle(q, {290, 600}, 26);
+            return Circle(q, {290, 540}, 26);
         },
         H(0xFFF3B0), 6);
     p.Fill(
-        250, 560, 330, 640,
+        250, 500, 330, 580,
         [](Vec2 q) {
-            return Circle(q, {290, 600}, 20);
+            return Circle(q, {290, 540}, 20);
         },
         H(0xFFE98A));
     Hills(p, 110, 18, 50, 1.0f, H(0xA8DB8C), H(0xC5EAA8));

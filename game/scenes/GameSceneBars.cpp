@@ -14,6 +14,7 @@
 #include "game/modes/FogMode.h"
 #include "game/scenes/SpriteNames.h"
 #include "game/services/ShopController.h"
+#include "game/ui/AdvertMark.h"
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/ButtonRow.h"
 #include "game/ui/CoinLabel.h"
@@ -135,6 +136,12 @@ void BuildBottomBar(Parts& p, Transform* mainPanel) {
         RoundButton(b, "BtnSkip", bar->transform(), 380, sprites::kIconSkip, false, [gmRef] {
             if (gmRef) gmRef->OnClickSkipLevel();
         });
+    // The skip plays a video first while the remote switch asks for one: it shows the mark.
+    Image* skipAds =
+        b.ImageNode("Ads", skip.button->transform(), sprites::kAds, {64, 64}, {60, 60, 0});
+    auto* skipMark = skip.button->gameObject()->AddComponent<AdvertMark>();
+    skipMark->mark = skipAds->gameObject();
+    skipMark->playsVideo = [gmRef] { return gmRef && gmRef->_adsSkip; };
     for (const PowerUp* u : {&undo, &add, &removeFog, &reset, &skip})
         row->cells.emplace_back(u->button->transform());
     gm->btnUndo = undo.button;

@@ -15,6 +15,7 @@
 #include "game/core/Stack.h"
 #include "game/scenes/SpriteNames.h"
 #include "game/services/ShopController.h"
+#include "game/ui/AdvertMark.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/UIController.h"
@@ -169,6 +170,12 @@ void BuildPopupConfirm(Parts& p) {
     confirm->txtPrice =
         b.Label("TxtPrice", ok->transform(), "", {220, 110}, {30, 0, 0}, 56, kWhite, true);
     confirm->txtUse = b.Label("TxtUse", ok->transform(), "Use", {400, 110}, {}, 56, kWhite, true);
+    // The offer of coins plays a video: its button carries the advert mark, as the power-ups do.
+    Image* okAds = b.ImageNode("Ads", ok->transform(), sprites::kAds, {64, 64}, {190, 60, 0});
+    auto* okMark = ok->gameObject()->AddComponent<AdvertMark>();
+    okMark->mark = okAds->gameObject();
+    Ref<Image> okImage(ok->gameObject()->GetComponent<Image>());
+    okMark->playsVideo = [okImage] { return okImage && okImage->sprite() == sprites::kButtonAds; };
     Button* close =
         b.ButtonNode("BtnClose", c, sprites::kButtonRound, {90, 90}, {330, 380, 0}, hide);
     b.Label("Text", close->transform(), "X", {80, 80}, {}, 48, kWhite, true);

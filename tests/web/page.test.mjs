@@ -8,7 +8,8 @@
 // skip button plays a video before level 3; the settings card's switches
 // store what they say and the vibration switch stops the buzzes; its info
 // button opens the store page in a new tab and the game stays as it was; the
-// page turned to landscape and back still fits and takes taps; with no remote
+// phone on its side asks to be turned, a tablet on its side still fits and
+// takes taps, and so does the phone upright again; with no remote
 // values file on the server (404) a reload says so once and plays with the
 // defaults; and with the server stopped a reload still starts the game from
 // the service worker's copy. Screenshots go to build/web/screenshots.
@@ -345,9 +346,20 @@ describe("the page on a phone", () => {
     await waitState(page, (t) => !t.panels.settings, "the card to close");
   });
 
-  test("turned to landscape and back, the canvas follows, the board fits and a touch still picks",
-       async () => {
-    for (const [width, height] of [[844, 390], [390, 844]]) {
+  test("a phone on its side asks to be turned upright; a tablet on its side keeps the column, " +
+       "the canvas follows, the board fits and a touch still picks", async () => {
+    const turnShown = () => pageEval(page, () =>
+      getComputedStyle(document.getElementById("turn")).display !== "none");
+    await page.setViewportSize({ width: 844, height: 390 });
+    await waitPage(page, () => getComputedStyle(document.getElementById("turn")).display !== "none",
+                   undefined, "the request to turn the phone", 5000);
+    const covers = await pageEval(page, () => {
+      const r = document.getElementById("turn").getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height, document.getElementById("turn").innerText];
+    });
+    assert.deepEqual(covers, [0, 0, 844, 390, "Turn your phone upright to play."]);
+    await shot(page, "11-turned-phone-844x390.png");
+    for (const [width, height] of [[1180, 820], [390, 844]]) {
       await page.setViewportSize({ width, height });
       // The drawing buffer: the viewport at the device's pixel ratio.
       await waitPage(page, ([w, h]) => {
@@ -355,6 +367,7 @@ describe("the page on a phone", () => {
         return c.width === w * devicePixelRatio && c.height === h * devicePixelRatio &&
                devicePixelRatio === 2;
       }, [width, height], `the canvas at ${width}x${height} x 2`, 5000);
+      assert.equal(await turnShown(), false, `${width}x${height} plays`);
       const s = await waitState(page, settled, "a quiet board");
       await page.waitForTimeout(300);
       await shot(page, `11-turned-${width}x${height}.png`);

@@ -2,7 +2,9 @@
 // skeleton is sound and wears ten distinguishable skins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -177,6 +179,28 @@ TEST(GameArt, TheFogPuffHasNoSeeThroughSeam) {
             seam += up && down;
         }
     EXPECT_EQ(seam, 0) << "texels of a seam in the fog that are not opaque";
+}
+
+// The meadow's sun shows in its sky, not under the top bar (design y 1760 to 1900). A
+// background page is 360 x 640 pixels, 4 design units a pixel, the design screen's bottom
+// 80 pixels up from the page's.
+TEST(GameArt, TheMeadowsSunStandsBelowTheTopBar) {
+    const engine::Bitmap bg = Cut(Art().atlas, game::sprites::kBackgrounds[0]);
+    ASSERT_EQ(bg.height, 640);
+    constexpr float kTopBarBottom = 1760, kUnitsPerPixel = 4, kBottomRow = 80;
+    int sun = 0;
+    float highest = -1e9f;
+    for (int y = 0; y < bg.height / 2; ++y)  // the sky's half: the flowers are yellow too
+        for (int x = 0; x < bg.width; ++x) {
+            const std::uint8_t* p = bg.at(x, y);
+            if (std::abs(p[0] - 0xFF) > 6 || std::abs(p[1] - 0xE9) > 10 ||
+                std::abs(p[2] - 0x8A) > 14)
+                continue;
+            ++sun;
+            highest = std::max(highest, (float(bg.height - y) - kBottomRow) * kUnitsPerPixel);
+        }
+    EXPECT_GT(sun, 100) << "the sun is painted";
+    EXPECT_LT(highest, kTopBarBottom) << "the sun's top, in design units";
 }
 
 // Each skin's body shows its type's colour, and the ten belly marks differ

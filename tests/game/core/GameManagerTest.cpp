@@ -507,3 +507,19 @@ TEST(GameManagerTest, SkipIsFreeWithTheSwitchOffAndLogsBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// The skip carries the advert mark exactly while the remote switch puts it behind a video.
+TEST(GameManagerTest, TheSkipShowsTheAdvertMarkWhileItPlaysAVideo) {
+    GameFixture game(AtLevel(kLevel));
+    game.Start();
+    const std::string mark = std::string(game::paths::kBtnSkip) + "/Ads";
+    for (const bool video : {false, true, false}) {
+        game.gm()._adsSkip = video;
+        game.Frames(1);
+        EXPECT_EQ(game.Shown(mark), video) << "ads_skip " << video;
+    }
+}
+
+}  // namespace

@@ -132,6 +132,9 @@ TEST_P(BuyTest, TheExactPriceBuysAndOneCoinLessOffersAnAdvert) {
         EXPECT_EQ(popup.txtContent->text(), "Not enough gold");
         EXPECT_EQ(popup.txtPrice->text(), "+" + std::to_string(game.gm().coinWatchAds()));
     }
+    // The offer's button plays a video and carries the advert mark; the buy button does not.
+    game.Frames(1);
+    EXPECT_EQ(game.Shown(std::string(game::paths::kBtnConfirm) + "/Ads"), c.shortBy > 0);
     game.Tap(game::paths::kBtnConfirm);
     EXPECT_FALSE(game.Shown(game::paths::kPopupConfirm)) << "the confirm button closes the popup";
     if (c.shortBy == 0) {
