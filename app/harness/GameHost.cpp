@@ -156,19 +156,26 @@ void GameHost::StepFrames(int n) {
 }
 
 void GameHost::KeepPace() {
-    // Sound plays in real time: a frame never runs ahead of the clock.
+    // Sound plays in real time: a frame never runs ahead of the clock. A frame
+    // that comes late (the game waited for a command, or the machine is busy)
+    // starts the count again from there instead of rushing to catch up, and
+    // says where it sits in what the device plays, for whoever records it: a
+    // frame's place is its latest such line plus a 60th of a second a frame.
+    constexpr auto kLate = std::chrono::microseconds(1000000 / 30);
     const auto now = std::chrono::steady_clock::now();
-    if (pacedFrames_ == 0) {
+    const auto due = paceStart_ + std::chrono::microseconds(pacedFrames_ * 1000000 / 60);
+    if (pacedFrames_ == 0 || now > due + kLate) {
         paceStart_ = now;
-        // Where the frames sit in what the device plays, for whoever records it.
+        pacedFrames_ = 0;
         char line[96];
-        std::snprintf(line, sizeof line, "audio: the first frame ends %.3f s into the sound",
+        std::snprintf(line, sizeof line, "audio: frame %ld ends %.3f s into the sound",
+                      engine_->time().frameCount,
                       std::chrono::duration<double>(now - soundOpened_).count());
         headless_.log.Info(line);
     }
     ++pacedFrames_;
-    const auto due = paceStart_ + std::chrono::microseconds(pacedFrames_ * 1000000 / 60);
-    if (due > now) std::this_thread::sleep_until(due);
+    const auto next = paceStart_ + std::chrono::microseconds(pacedFrames_ * 1000000 / 60);
+    if (next > now) std::this_thread::sleep_until(next);
 }
 
 engine::Vec3 GameHost::DesignToWorld(float x, float y) {

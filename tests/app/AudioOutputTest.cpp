@@ -4,7 +4,9 @@
 // moment the game started it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -146,14 +148,25 @@ TEST(AudioOutputTest, APlayedLevelIsHeardInTheWrittenSound) {
     const json log = game.Ok({{"cmd", "log"}, {"since", 0}});
     EXPECT_EQ(game.Finish(), 0);
 
-    double offset = -1;  // where frame 1 ends in the written sound
+    // Where frames sit in the written sound: the game says so whenever it
+    // starts its count of real time again (at the first frame, and after a
+    // frame that came late, on a busy machine or after waiting for a command).
+    std::vector<std::pair<long, double> > anchors;  // frame, seconds into the sound
     for (const json& l : log["lines"]) {
         const std::string t = l["text"];
-        if (t.starts_with("audio: the first frame ends "))
-            offset = std::atof(t.c_str() + std::strlen("audio: the first frame ends "));
+        long frame = 0;
+        double seconds = 0;
+        if (std::sscanf(t.c_str(), "audio: frame %ld ends %lf s into the sound", &frame,
+                        &seconds) == 2)
+            anchors.emplace_back(frame, seconds);
     }
-    ASSERT_GE(offset, 0) << log.dump();
-    auto at = [&](long frame) { return offset + double(frame - 1) / 60.0; };
+    ASSERT_FALSE(anchors.empty()) << log.dump();
+    auto at = [&](long frame) {
+        auto it = std::upper_bound(anchors.begin(), anchors.end(), frame,
+                                   [](long f, const auto& a) { return f < a.first; });
+        if (it != anchors.begin()) --it;
+        return it->second + double(frame - it->first) / 60.0;
+    };
 
     const Wave w = ReadWave(wav);
     ASSERT_GT(w.rate, 0) << "no wave file written";
