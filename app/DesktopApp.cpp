@@ -27,6 +27,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/art/BirdArt.h"
 #include "game/art/GameArt.h"
+#include "game/core/GameManager.h"
 #include "game/scenes/GameScene.h"
 
 namespace {
@@ -98,6 +99,7 @@ int RunDesktop(const AppOptions& options) {
     if (!options.levelsDir.empty()) so.levelsFolder = options.levelsDir;
     so.seed = options.seed;
     if (!options.remoteConfig.empty()) so.remoteConfigFile = options.remoteConfig;
+    so.progressKeys = game::GameManager::ProgressKeys();
     engine::DesktopServices services(so);
     services.ads.options().fillRate = options.adFillPercent / 100.0;
     // A screenshot is silent; the window plays through the machine's sound device.

@@ -89,7 +89,9 @@ GameHost::GameHost(GameHostSetup setup)
     engine::Services table = headless_.services();
     if (!setup_.dataDir.empty()) {
         filePrefs_ = std::make_unique<engine::JsonFilePreferenceStore>(
-            engine::JsonFileStoreOptions{.folder = setup_.dataDir, .log = &headless_.log});
+            engine::JsonFileStoreOptions{.folder = setup_.dataDir,
+                                         .log = &headless_.log,
+                                         .progressKeys = game::GameManager::ProgressKeys()});
         table.prefs = filePrefs_.get();
     }
     if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);

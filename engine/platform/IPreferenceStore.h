@@ -41,6 +41,10 @@ public:
 
     // Every key with its typed value, sorted by key.
     virtual std::vector<PrefEntry> Entries() const = 0;
+
+    // The stored data was written by a newer version of the game: it is kept
+    // as it is, this run starts with defaults and nothing is saved over it.
+    virtual bool newerVersionKept() const { return false; }
 };
 
 }  // namespace engine

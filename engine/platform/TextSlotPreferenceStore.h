@@ -79,6 +79,7 @@ public:
     void Save() override;
 
     std::vector<PrefEntry> Entries() const override { return values_.Entries(); }
+    bool newerVersionKept() const override { return readOnly_; }
 
     // Writes the store's text when a change has not reached the slot yet;
     // true when the slot now holds every change.

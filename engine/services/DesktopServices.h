@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/audio/IAudioDevice.h"
 #include "engine/platform/ConsoleLog.h"
@@ -36,13 +38,15 @@ struct DesktopServicesOptions {
     std::optional<std::uint64_t> seed{};       // a fresh seed when absent
     bool keepLogLines = false;                 // for the control protocol
     std::filesystem::path remoteConfigFile{};  // --remote-config; empty: in the data folder
+    std::vector<std::string> progressKeys{};   // the game's (JsonFileStoreOptions)
 };
 
 class DesktopServices {
 public:
     explicit DesktopServices(const DesktopServicesOptions& options = {})
         : log(stderr, options.keepLogLines),
-          prefs(JsonFileStoreOptions{.folder = options.dataFolder, .log = &log}),
+          prefs(JsonFileStoreOptions{
+              .folder = options.dataFolder, .log = &log, .progressKeys = options.progressKeys}),
           random(options.seed.value_or(SeededRandom::FreshSeed())),
           links(&log),
           text(options.assetsRoot, options.levelsFolder),

@@ -40,6 +40,9 @@ public:
     static constexpr const char* kKeyRated = "Rated";
     static constexpr const char* kKeyFirstBackground = "BackGround_006";
     static constexpr const char* kKeyFirstStack = "Stack_001";
+    // The keys that hold the player's progress: a store holding none of them
+    // holds nothing of a player who has started.
+    static std::vector<std::string> ProgressKeys() { return {kKeyLevel, kKeyCoin, kKeyNumUndo}; }
     static constexpr int kFirstUndoStock = 5;
     static constexpr int kLastCheatLevel = 300;
     // Boards of up to nine branches spread their rows this much further apart.

@@ -168,6 +168,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildNoInternet(p);
     BuildLoading(p);
     BuildInputBlock(p);
+    BuildNewerVersionNotice(p);
     BuildTemplates(p);
     BuildScreenEdges(p);
 }

@@ -20,6 +20,7 @@
 #include "game/ui/BackgroundMotion.h"
 #include "game/ui/GameLoadingBar.h"
 #include "game/ui/HandPulse.h"
+#include "game/ui/NewerVersionNotice.h"
 #include "game/ui/RandomReward.h"
 #include "game/ui/UIController.h"
 
@@ -284,6 +285,25 @@ void BuildNoInternet(Parts& p) {
     p.b.Label("Text", offline->transform(), "No internet connection", {560, 120}, {}, 44);
     offline->SetActive(false);
     p.ui->noInternetPopup = offline;
+}
+
+// Over everything, loading screen and input block too: the notice that the
+// stored progress is a newer version's, shown at the start when it is.
+void BuildNewerVersionNotice(Parts& p) {
+    Builder& b = p.b;
+    GameObject* root = b.FullScreen("NewerVersionNotice", p.canvas);
+    auto* notice = root->AddComponent<NewerVersionNotice>();
+    Ref<NewerVersionNotice> ref(notice);
+    GameObject* panel = b.FullScreen("Panel", root->transform());
+    Transform* c = Card(b, panel->transform(), {880, 620})->transform();
+    b.Label("Title", c, NewerVersionNotice::kTitle, {780, 110}, {0, 210, 0}, 56, kInk, true);
+    b.Label("Text", c, NewerVersionNotice::kText, {760, 260}, {0, 30, 0}, 40, kInk);
+    Button* ok = b.ButtonNode("BtnOk", c, sprites::kButtonWide, {340, 140}, {0, -200, 0}, [ref] {
+        if (ref) ref->OnClickClose();
+    });
+    b.Label("Text", ok->transform(), "OK", {320, 120}, {}, 52, Color{1, 1, 1, 1}, true);
+    notice->panel = panel;
+    panel->SetActive(false);
 }
 
 // The loading screen: shown at creation, hidden when the bar is full. The

@@ -86,6 +86,7 @@ void BuildWinEffect(Parts& p);
 void BuildRatePopup(Parts& p);
 void BuildNoInternet(Parts& p);
 void BuildLoading(Parts& p);
+void BuildNewerVersionNotice(Parts& p);
 
 // GameSceneShop.cpp
 void BuildShopPanel(Parts& p);

@@ -8,8 +8,16 @@
 //                                    value set more than a second before
 //   prefs_drill both D K DIR [SEED]  both, D damages and K kills
 //   prefs_drill churn DIR            (the process the kill drill kills)
+//   prefs_drill startread N DIR [SEED]  N starts on a disk that cannot read
+//                                    some copies (EIO, EMFILE, EACCES,
+//                                    ENFILE) for a few tries or for long;
+//                                    the store must never go back
+//   prefs_drill links N DIR [SEED]   N starts with links planted where the
+//                                    store and the analytics write; nothing
+//                                    may be written through one
 // Prints one line of figures per drill and exits 0 when there were no
-// silent losses, no unreadable stores and no lost values.
+// silent losses, no unreadable stores, no lost values, no writes outside
+// the data folder.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -28,7 +37,10 @@
 
 #include "engine/platform/MemoryLog.h"
 #include "engine/platform/PreferenceJson.h"
+#include "engine/platform/posix/AtomicFile.h"
+#include "engine/platform/posix/FaultyFileLayer.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
+#include "engine/sdk/AnalyticsService.h"
 
 namespace fs = std::filesystem;
 using engine::PrefEntry;
@@ -283,13 +295,191 @@ KillFigures KillDrill(int kills, const fs::path& dir, std::uint64_t seed, const 
     return f;
 }
 
+// The store of three generations that every start-read and link round
+// begins with: levels level - 2, level - 1 and level.
+void ThreeGenerations(const fs::path& folder, int level) {
+    engine::JsonFilePreferenceStore store(engine::JsonFileStoreOptions{.folder = folder});
+    for (int l = level - 2; l <= level; ++l) {
+        store.SetInt("level", l);
+        store.SetInt("coin", l * 10);
+        store.Flush();
+    }
+}
+
+int StoredLevel(const fs::path& folder, engine::MemoryLog* log = nullptr) {
+    engine::JsonFilePreferenceStore store(
+        engine::JsonFileStoreOptions{.folder = folder, .log = log});
+    return store.GetInt("level", -1);
+}
+
+// What the game does with its store in a short session: the first-start
+// defaults, then a few levels won, each stored and now and then flushed.
+// Returns the level of the last flush that reported success (0: none).
+int PlayASession(engine::JsonFilePreferenceStore& store, std::mt19937_64& random,
+                 const std::function<void(int)>& beforeStep) {
+    if (!store.HasKey("level")) store.SetInt("level", 0);
+    if (!store.HasKey("numUndo")) store.SetInt("numUndo", 5);
+    int acked = 0;
+    const int steps = 4 + int(random() % 8);
+    for (int step = 0; step < steps; ++step) {
+        beforeStep(step);
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 6));
+        store.SetInt("level", store.GetInt("level") + 1);
+        store.SetInt("coin", store.GetInt("coin") + 10);
+        if (random() % 2 && store.Flush()) acked = store.GetInt("level");
+    }
+    if (store.Flush()) acked = store.GetInt("level");
+    return acked;
+}
+
+struct StartReadFigures {
+    int rounds = 0, waited = 0, tookOver = 0, losses = 0;
+};
+
+StartReadFigures StartReadDrill(int rounds, const fs::path& dir, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    StartReadFigures f;
+    const int errors[] = {EIO, EMFILE, EACCES, ENFILE};
+    const char* names[] = {"prefs.json", "prefs.json.bak", "prefs.json.bak2"};
+    for (int round = 0; round < rounds; ++round) {
+        const fs::path folder = dir / "startread";
+        fs::remove_all(folder);
+        const int best = 3 + int(random() % 500);
+        ThreeGenerations(folder, best);
+        engine::FaultyFileLayer disk(engine::PosixFiles());
+        // One to three copies fail: for a few opens, or until the disk heals.
+        const int failing = 1 + int(random() % 7);
+        for (int i = 0; i < 3; ++i) {
+            if (!(failing & (1 << i))) continue;
+            const int times = random() % 3 == 0 ? 1 + int(random() % 12) : -1;
+            disk.FailOpens(folder / names[i], errors[random() % 4], times);
+        }
+        const bool heals = random() % 4 != 0;
+        int healAt = int(random() % 6);
+        engine::MemoryLog log;
+        int acked = 0;
+        {
+            engine::JsonFilePreferenceStore store(
+                engine::JsonFileStoreOptions{.folder = folder,
+                                             .log = &log,
+                                             .writeDelay = std::chrono::milliseconds(0),
+                                             .files = &disk,
+                                             .retryDelay = std::chrono::milliseconds(2),
+                                             .maxRetryDelay = std::chrono::milliseconds(16),
+                                             .readAttempts = 2});
+            acked = PlayASession(store, random, [&](int step) {
+                if (heals && step == healAt) disk.Heal();
+            });
+        }
+        ++f.rounds;
+        f.waited += log.Contains("can be read; nothing is saved over it");
+        f.tookOver += log.Contains("reads again; playing from it");
+        const int now = StoredLevel(folder);
+        if (now < best || now < acked) {
+            ++f.losses;
+            std::fprintf(stderr,
+                         "drill: start-read round %d: the store holds level %d; it held %d before "
+                         "and %d was saved since\n",
+                         round, now, best, acked);
+        }
+    }
+    fs::remove_all(dir / "startread");
+    return f;
+}
+
+struct LinkFigures {
+    int rounds = 0, links = 0, outside = 0, storeLinks = 0, losses = 0;
+};
+
+LinkFigures LinkDrill(int rounds, const fs::path& dir, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    LinkFigures f;
+    const std::string pid = std::to_string(::getpid());
+    const std::vector<std::string> places = {"prefs.json.tmp-" + pid,
+                                             "prefs.json.bak.tmp-" + pid,
+                                             "analytics.jsonl",
+                                             "analytics.jsonl.1",
+                                             "prefs.json.bak",
+                                             "prefs.json.bak2",
+                                             "prefs.json"};
+    for (int round = 0; round < rounds; ++round) {
+        const fs::path data = dir / "links" / "data", elsewhere = dir / "links" / "elsewhere";
+        fs::remove_all(dir / "links");
+        fs::create_directories(elsewhere);
+        const int best = 3 + int(random() % 500);
+        ThreeGenerations(data, best);
+        // One to three links, each to a file elsewhere or to a name there
+        // that does not exist yet; the store file's link names a copy of it.
+        std::vector<std::pair<fs::path, std::string>> targets;  // empty text: absent
+        for (int n = 1 + int(random() % 3); n > 0; --n) {
+            const std::string& place = places[random() % places.size()];
+            if (fs::is_symlink(data / place)) continue;
+            const fs::path target = elsewhere / ("t" + std::to_string(targets.size()));
+            std::string text;
+            if (place == "prefs.json") {
+                std::ifstream in(data / place);
+                text.assign(std::istreambuf_iterator<char>(in), {});
+            } else if (random() % 2) {
+                text = "not the game's\n";
+            }
+            if (!text.empty()) WriteFile(target, text);
+            fs::remove(data / place);
+            fs::create_symlink(target, data / place);
+            targets.emplace_back(target, text);
+            ++f.links;
+        }
+        int acked = 0;
+        {
+            engine::JsonFilePreferenceStore store(engine::JsonFileStoreOptions{
+                .folder = data, .writeDelay = std::chrono::milliseconds(0)});
+            engine::MemoryLog log;
+            engine::sdk::AnalyticsService analytics(
+                {.file = data / "analytics.jsonl", .maxFileBytes = 120, .log = &log});
+            acked = PlayASession(store, random, [&](int step) {
+                analytics.LogEvent("start_level", {{"level", step}});
+            });
+        }
+        ++f.rounds;
+        for (const auto& [target, text] : targets) {
+            std::string now;
+            if (fs::exists(target)) {
+                std::ifstream in(target);
+                now.assign(std::istreambuf_iterator<char>(in), {});
+            }
+            if (fs::exists(target) != !text.empty() || now != text) {
+                ++f.outside;
+                std::fprintf(stderr, "drill: link round %d: %s was written through a link\n", round,
+                             target.c_str());
+            }
+        }
+        if (fs::is_symlink(data / "prefs.json")) {
+            ++f.storeLinks;
+            std::fprintf(stderr, "drill: link round %d: the store file became a link\n", round);
+        }
+        const int now = StoredLevel(data);
+        if (now < best || now < acked) {
+            ++f.losses;
+            std::fprintf(stderr,
+                         "drill: link round %d: the store holds level %d; it held %d before and %d "
+                         "was saved since\n",
+                         round, now, best, acked);
+        }
+    }
+    fs::remove_all(dir / "links");
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "churn" && argc == 3) return Churn(argv[2]);
-    int damages = 0, kills = 0, at = 2;
-    if (mode == "damage" && argc >= 4) {
+    int damages = 0, kills = 0, reads = 0, links = 0, at = 2;
+    if (mode == "startread" && argc >= 4) {
+        reads = std::atoi(argv[at++]);
+    } else if (mode == "links" && argc >= 4) {
+        links = std::atoi(argv[at++]);
+    } else if (mode == "damage" && argc >= 4) {
         damages = std::atoi(argv[at++]);
     } else if (mode == "kill" && argc >= 4) {
         kills = std::atoi(argv[at++]);
@@ -299,7 +489,8 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(
             stderr,
-            "usage: prefs_drill damage N DIR [SEED] | kill N DIR [SEED] | both D K DIR [SEED]\n");
+            "usage: prefs_drill damage N DIR [SEED] | kill N DIR [SEED] | both D K DIR [SEED] | "
+            "startread N DIR [SEED] | links N DIR [SEED]\n");
         return 2;
     }
     const fs::path dir = argv[at++];
@@ -322,6 +513,22 @@ int main(int argc, char** argv) {
             "that were set more than one second before the kill\n",
             f.kills, f.unreadable, f.silent, f.lost);
         ok = ok && f.unreadable == 0 && f.silent == 0 && f.lost == 0 && f.kills == kills;
+    }
+    if (reads > 0) {
+        const StartReadFigures f = StartReadDrill(reads, dir, seed);
+        std::printf(
+            "drill: %d starts with copies that cannot be read: %d played from an older copy "
+            "until the newer read, %d took the newer copy once it read, %d losses\n",
+            f.rounds, f.waited, f.tookOver, f.losses);
+        ok = ok && f.losses == 0 && f.rounds == reads;
+    }
+    if (links > 0) {
+        const LinkFigures f = LinkDrill(links, dir, seed);
+        std::printf(
+            "drill: %d starts with %d planted links: %d writes outside the data folder, %d store "
+            "files that became a link, %d losses\n",
+            f.rounds, f.links, f.outside, f.storeLinks, f.losses);
+        ok = ok && f.outside == 0 && f.storeLinks == 0 && f.losses == 0 && f.rounds == links;
     }
     std::fflush(stdout);
     return ok ? 0 : 1;

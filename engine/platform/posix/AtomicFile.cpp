@@ -25,7 +25,9 @@ FileRead ReadBoundedFile(IFileLayer& files, const std::filesystem::path& file, s
     const int fd = files.Open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0) {
         const int error = errno;
-        out.status = error == ENOENT ? ReadStatus::Missing : ReadStatus::IoError;
+        // A folder that is a file (ENOTDIR) holds no file either.
+        out.status =
+            error == ENOENT || error == ENOTDIR ? ReadStatus::Missing : ReadStatus::IoError;
         out.error = Failure("cannot open", file, error);
         return out;
     }
@@ -78,15 +80,18 @@ FileRead ReadBoundedFile(IFileLayer& files, const std::filesystem::path& file, s
 int OpenForAppend(IFileLayer& files, const std::filesystem::path& file, bool truncate,
                   std::string& error) {
     // Non-blocking, so that opening a FIFO without a reader fails at once
-    // instead of waiting for one.
-    const int fd = files.Open(
-        file, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | (truncate ? O_TRUNC : 0),
-        0644);
+    // instead of waiting for one; a link in the file's place is not followed
+    // (it could point anywhere outside the data folder).
+    const int fd = files.Open(file,
+                              O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW |
+                                  (truncate ? O_TRUNC : 0),
+                              0644);
     if (fd < 0) {
         const int failed = errno;
-        // ENXIO: a FIFO with no reader, or a socket.
-        error = failed == ENXIO ? file.string() + " is not a regular file"
-                                : Failure("cannot open", file, failed);
+        // ENXIO: a FIFO with no reader, or a socket. ELOOP: a link.
+        error = failed == ENXIO   ? file.string() + " is not a regular file"
+                : failed == ELOOP ? file.string() + " is a link, which is not followed"
+                                  : Failure("cannot open", file, failed);
         return -1;
     }
     struct stat info {};
@@ -117,7 +122,9 @@ std::string WriteAll(IFileLayer& files, int fd, const std::filesystem::path& fil
 
 std::string WriteSynced(IFileLayer& files, const std::filesystem::path& file,
                         std::string_view text) {
-    const int fd = files.Open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A new file, never one that is there: a link planted in its place is
+    // neither followed nor written through.
+    const int fd = files.Open(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
     if (fd < 0) return Failure("cannot create", file, errno);
     if (std::string error = WriteAll(files, fd, file, text); !error.empty()) {
         files.Close(fd);

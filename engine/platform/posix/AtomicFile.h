@@ -32,9 +32,10 @@ struct FileRead {
 FileRead ReadBoundedFile(IFileLayer& files, const std::filesystem::path& file, std::size_t cap);
 
 // Opens `file` for appending, creating it when missing (or emptying it when
-// `truncate`), when it is a regular file. Never blocks on a FIFO and refuses
-// anything that is not a regular file (a FIFO, a device, a folder). The
-// descriptor, or -1 with `error` saying what failed.
+// `truncate`), when it is a regular file. Never blocks on a FIFO, never
+// follows a link in its place and refuses anything that is not a regular
+// file (a FIFO, a device, a folder). The descriptor, or -1 with `error`
+// saying what failed.
 int OpenForAppend(IFileLayer& files, const std::filesystem::path& file, bool truncate,
                   std::string& error);
 
@@ -43,8 +44,8 @@ int OpenForAppend(IFileLayer& files, const std::filesystem::path& file, bool tru
 std::string WriteAll(IFileLayer& files, int fd, const std::filesystem::path& file,
                      std::string_view text);
 
-// Creates (or truncates) `file`, writes `text` and syncs it. Empty on
-// success, else what failed.
+// Creates `file`, which must not exist yet (a name there, a link too, makes
+// it fail), writes `text` and syncs it. Empty on success, else what failed.
 std::string WriteSynced(IFileLayer& files, const std::filesystem::path& file,
                         std::string_view text);
 

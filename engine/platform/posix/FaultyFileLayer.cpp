@@ -16,9 +16,15 @@ void FaultyFileLayer::FailCall(FileOp op, int nth, int error, int times) {
     rules_[static_cast<std::size_t>(op)] = Rule{nth - 1, times, error};
 }
 
+void FaultyFileLayer::FailOpens(const std::filesystem::path& file, int error, int times) {
+    std::lock_guard lock(mutex_);
+    fileRules_[file.string()] = Rule{0, times, error};
+}
+
 void FaultyFileLayer::Heal() {
     std::lock_guard lock(mutex_);
     rules_ = {};
+    fileRules_.clear();
 }
 
 int FaultyFileLayer::calls(FileOp op) const {
@@ -60,6 +66,14 @@ int FaultyFileLayer::Enter(FileOp op) {
 
 int FaultyFileLayer::Open(const std::filesystem::path& file, int flags, mode_t mode) {
     PERCH_FAULT(FileOp::Open, -1);
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = fileRules_.find(file.string()); it != fileRules_.end() && it->second.times) {
+            if (it->second.times > 0) --it->second.times;
+            errno = it->second.error;
+            return -1;
+        }
+    }
     return inner_.Open(file, flags, mode);
 }
 ssize_t FaultyFileLayer::Read(int fd, void* buffer, size_t size) {

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "engine/platform/posix/FileLayer.h"
 
@@ -37,6 +39,9 @@ public:
     // The `nth` call of `op` from now (1: the next one) and the `times - 1`
     // after it fail with `error` (a negative `times`: every call from then).
     void FailCall(FileOp op, int nth, int error, int times = 1);
+    // The next `times` opens of `file` (negative: every one until Heal) fail
+    // with `error`, as a file on a failing disk block does; other files open.
+    void FailOpens(const std::filesystem::path& file, int error, int times = -1);
     // No more failures.
     void Heal();
     // Calls of `op` made so far.
@@ -71,6 +76,7 @@ private:
     mutable std::mutex mutex_;
     std::array<Rule, static_cast<std::size_t>(FileOp::kCount)> rules_{};
     std::array<int, static_cast<std::size_t>(FileOp::kCount)> calls_{};
+    std::map<std::string, Rule> fileRules_;  // by path, for opens
     std::function<void(FileOp)> hook_;
 };
 

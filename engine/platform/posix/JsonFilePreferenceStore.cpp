@@ -1,5 +1,6 @@
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -34,6 +35,7 @@ JsonFilePreferenceStore::JsonFilePreferenceStore(JsonFileStoreOptions options)
       retryDelay_(options.retryDelay),
       maxRetryDelay_(options.maxRetryDelay),
       readAttempts_(std::max(1, options.readAttempts)),
+      progressKeys_(std::move(options.progressKeys)),
       values_(options.log),
       backoff_(options.retryDelay) {
     copies_[0] = folder_ / options.fileName;
@@ -51,13 +53,14 @@ JsonFilePreferenceStore::~JsonFilePreferenceStore() {
     if (writer_.joinable()) writer_.join();
 }
 
-JsonFilePreferenceStore::Copy JsonFilePreferenceStore::ReadCopy(const std::filesystem::path& file) {
+JsonFilePreferenceStore::Copy JsonFilePreferenceStore::ReadCopy(const std::filesystem::path& file,
+                                                                int attempts) {
     Copy out;
     FileRead read;
     std::chrono::milliseconds pause{10};
     for (int attempt = 1;; ++attempt) {
         read = ReadBoundedFile(files_, file, maxFileSize_);
-        if (read.status != ReadStatus::IoError || attempt >= readAttempts_) break;
+        if (read.status != ReadStatus::IoError || attempt >= attempts) break;
         std::this_thread::sleep_for(pause);
         pause *= 4;
     }
@@ -78,6 +81,11 @@ JsonFilePreferenceStore::Copy JsonFilePreferenceStore::ReadCopy(const std::files
             break;
     }
     out.parsed = ParsePreferences(read.text);
+    if (out.parsed.newer()) {
+        out.kind = CopyKind::Newer;
+        out.why = out.parsed.error;
+        return out;
+    }
     if (!out.parsed.ok()) {
         out.kind = CopyKind::Damaged;
         out.why = out.parsed.error;
@@ -86,6 +94,45 @@ JsonFilePreferenceStore::Copy JsonFilePreferenceStore::ReadCopy(const std::files
     out.kind = CopyKind::Good;
     out.text = std::move(read.text);
     return out;
+}
+
+bool JsonFilePreferenceStore::LostItsProgress(const Copy& copy, int index) {
+    if (progressKeys_.empty() || copy.parsed.format != kPreferenceFormatUnchecked) return false;
+    auto holdsProgress = [&](const PreferenceParse& parsed) {
+        for (const PrefEntry& entry : parsed.entries) {
+            if (std::find(progressKeys_.begin(), progressKeys_.end(), entry.key) !=
+                progressKeys_.end()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (holdsProgress(copy.parsed)) return false;
+    for (int older = index + 1; older < kCopies; ++older) {
+        const Copy backup = ReadCopy(copies_[older], readAttempts_);
+        if (backup.kind == CopyKind::Good && holdsProgress(backup.parsed)) return true;
+    }
+    return false;
+}
+
+void JsonFilePreferenceStore::Damaged(int index, const Copy& copy, bool atStart) {
+    const std::string name = copies_[index].string();
+    if (index > 0) {
+        LogTo(log_, LogLevel::Error,
+              "[Prefs] the backup " + name + " is unusable too (" + copy.why + ")");
+        return;
+    }
+    std::filesystem::path kept;
+    const std::string failed = MoveAside(copies_[index], copy.why, &kept);
+    if (failed.empty()) {
+        if (atStart) corrupt_ = kept;
+        LogTo(log_, LogLevel::Error,
+              "[Prefs] cannot read " + name + " (" + copy.why + "); kept it as " + kept.string());
+    } else {
+        LogTo(log_, LogLevel::Error,
+              "[Prefs] cannot read " + name + " (" + copy.why + ") and cannot move it aside (" +
+                  failed + "); it is not replaced until it can be");
+    }
 }
 
 void JsonFilePreferenceStore::Load() {
@@ -98,38 +145,41 @@ void JsonFilePreferenceStore::Load() {
     for (const auto& copy : copies_) own.push_back(copy.filename().string());
     RemoveStaleTemporaries(files_, folder_, own);
 
-    bool troubled = false;  // a copy newer than the one used was damaged or unreadable
+    bool troubled = false;   // a copy newer than the one used was damaged or unreadable
+    std::string unreadable;  // the names of the copies that cannot be read now
     for (int i = 0; i < kCopies; ++i) {
-        Copy copy = ReadCopy(copies_[i]);
+        Copy copy = ReadCopy(copies_[i], readAttempts_);
         const std::string name = copies_[i].string();
         if (copy.kind == CopyKind::Missing) continue;
+        if (copy.kind == CopyKind::Newer) {
+            // A newer game's data: playing from an older copy or saving
+            // (which renames the store file into the backup) would lose it.
+            newerVersion_ = true;
+            for (bool& unread : unread_) unread = false;
+            lastError_ = name +
+                         " is from a newer version of the game, which this one cannot "
+                         "save over";
+            LogTo(log_, LogLevel::Error,
+                  "[Prefs] " + name + " is from a newer version of the game (" + copy.why +
+                      "); it is kept as it is, this run starts with defaults and saves nothing");
+            return;
+        }
+        if (copy.kind == CopyKind::Good && LostItsProgress(copy, i)) {
+            copy.kind = CopyKind::Damaged;
+            copy.why =
+                "an old-format store without checksum that holds no progress, while a "
+                "backup does";
+        }
         if (copy.kind == CopyKind::Unreadable) {
             troubled = true;
-            LogTo(log_, LogLevel::Error,
-                  "[Prefs] cannot read " + name + " now (" + copy.why +
-                      "); it is left as it is and not replaced until it reads again");
+            unread_[i] = true;
+            unreadable += (unreadable.empty() ? "" : ", ") + name;
+            LogTo(log_, LogLevel::Error, "[Prefs] cannot read " + name + " now (" + copy.why + ")");
             continue;
         }
         if (copy.kind == CopyKind::Damaged) {
             troubled = true;
-            if (i == 0) {
-                std::filesystem::path kept;
-                const std::string failed = MoveAside(copies_[i], copy.why, &kept);
-                if (failed.empty()) {
-                    corrupt_ = kept;
-                    LogTo(log_, LogLevel::Error,
-                          "[Prefs] cannot read " + name + " (" + copy.why + "); kept it as " +
-                              kept.string());
-                } else {
-                    LogTo(log_, LogLevel::Error,
-                          "[Prefs] cannot read " + name + " (" + copy.why +
-                              ") and cannot move it aside (" + failed +
-                              "); it is not replaced until it can be");
-                }
-            } else {
-                LogTo(log_, LogLevel::Error,
-                      "[Prefs] the backup " + name + " is unusable too (" + copy.why + ")");
-            }
+            Damaged(i, copy, true);
             continue;
         }
         for (const std::string& skipped : copy.parsed.skipped) {
@@ -138,7 +188,12 @@ void JsonFilePreferenceStore::Load() {
         std::lock_guard lock(mutex_);
         for (PrefEntry& entry : copy.parsed.entries) values_.Put(entry.key, std::move(entry.value));
         startedFrom_ = i;
-        if (i > 0) {
+        if (!unreadable.empty()) {
+            LogTo(log_, LogLevel::Warning,
+                  "[Prefs] playing from the backup " + name + " until " + unreadable +
+                      " can be read; nothing is saved over it until then");
+            StartRetrying();
+        } else if (i > 0) {
             LogTo(log_, LogLevel::Warning, "[Prefs] started from the backup " + name);
             // Bring the store file back from the table now rather than at
             // the next change.
@@ -147,10 +202,93 @@ void JsonFilePreferenceStore::Load() {
         }
         return;
     }
-    if (troubled) {
+    if (!unreadable.empty()) {
+        LogTo(log_, LogLevel::Error,
+              "[Prefs] starting with defaults until " + unreadable +
+                  " can be read; nothing is saved over it until then");
+        std::lock_guard lock(mutex_);
+        StartRetrying();
+    } else if (troubled) {
         LogTo(log_, LogLevel::Error, "[Prefs] no good copy of the store; starting with defaults");
     } else if (files_.Exists(copies_[1]) || files_.Exists(copies_[2])) {
         LogTo(log_, LogLevel::Warning, "[Prefs] no backup to start from; starting with defaults");
+    }
+}
+
+void JsonFilePreferenceStore::StartRetrying() {
+    retryAt_ = std::chrono::steady_clock::now() + backoff_;
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+}
+
+bool JsonFilePreferenceStore::Waiting() const {
+    for (bool unread : unread_) {
+        if (unread) return true;
+    }
+    return false;
+}
+
+void JsonFilePreferenceStore::ReadWaitingCopies(int attempts) {
+    for (int i = 0; i < kCopies; ++i) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!unread_[i]) continue;
+        }
+        Copy copy = ReadCopy(copies_[i], attempts);
+        if (copy.kind == CopyKind::Unreadable) continue;
+        const std::string name = copies_[i].string();
+        if (copy.kind == CopyKind::Good && LostItsProgress(copy, i)) {
+            copy.kind = CopyKind::Damaged;
+            copy.why =
+                "an old-format store without checksum that holds no progress, while a "
+                "backup does";
+        }
+        if (copy.kind == CopyKind::Damaged) Damaged(i, copy, false);
+        if (copy.kind == CopyKind::Newer) {
+            // Written meanwhile by a newer game: it is left alone all the same.
+            LogTo(log_, LogLevel::Error,
+                  "[Prefs] " + name + " is from a newer version of the game (" + copy.why +
+                      "); it is kept as it is and nothing is saved this run");
+        }
+        std::lock_guard lock(mutex_);
+        unread_[i] = false;
+        if (copy.kind == CopyKind::Newer) {
+            for (bool& unread : unread_) unread = false;
+            newerVersion_ = true;
+            lastError_ = name +
+                         " is from a newer version of the game, which this one cannot "
+                         "save over";
+            return;
+        }
+        if (copy.kind != CopyKind::Good) {
+            if (!Waiting()) {
+                LogTo(log_, LogLevel::Info,
+                      "[Prefs] " + name + " reads again and is unusable; saving resumes");
+                if (startedFrom_ > 0) {  // the store file comes back from the backup
+                    MarkDirty();
+                    saveNow_ = true;
+                }
+            }
+            continue;
+        }
+        // The newest copy read so far: it holds more than the values played
+        // since the start, which came from an older copy or the defaults.
+        const bool changed = version_ != written_;
+        values_.DeleteAll();
+        for (PrefEntry& entry : copy.parsed.entries) values_.Put(entry.key, std::move(entry.value));
+        for (int older = i; older < kCopies; ++older) unread_[older] = false;
+        startedFrom_ = i;
+        LogTo(log_, LogLevel::Warning,
+              "[Prefs] " + name + " reads again; playing from it from now on" +
+                  (changed ? " (it replaces the changes made since the start)" : ""));
+        if (i == 0) {
+            ++version_;
+            written_ = version_;  // the values are the store file's
+        } else {
+            // A backup: the store file comes back from it once nothing newer
+            // is left unread.
+            MarkDirty();
+            saveNow_ = !Waiting();
+        }
     }
 }
 
@@ -172,22 +310,45 @@ std::string JsonFilePreferenceStore::MoveAside(const std::filesystem::path& file
 }
 
 std::string JsonFilePreferenceStore::KeepGenerations() {
-    const Copy current = ReadCopy(copies_[0]);
+    const Copy current = ReadCopy(copies_[0], readAttempts_);
     switch (current.kind) {
         case CopyKind::Missing:
             return {};
         case CopyKind::Unreadable:
             return "cannot read " + copies_[0].string() + " now to keep it as the backup (" +
                    current.why + ")";
+        case CopyKind::Newer:
+            return copies_[0].string() + " is from a newer version of the game (" + current.why +
+                   ")";
         case CopyKind::Damaged:
             // It is not a good copy: it neither becomes a backup nor is lost.
             return MoveAside(copies_[0], current.why);
         case CopyKind::Good:
             break;
     }
-    const Copy backup = ReadCopy(copies_[1]);
+    // Only a copy that was read and found good or damaged makes room; one
+    // that cannot be read now (or a newer game's) stays where it is.
+    const Copy backup = ReadCopy(copies_[1], readAttempts_);
+    if (backup.kind == CopyKind::Unreadable || backup.kind == CopyKind::Newer) {
+        if (!backupUnreadableSaid_) {
+            LogTo(log_, LogLevel::Error,
+                  "[Prefs] the backup " + copies_[1].string() + " cannot be read now (" +
+                      backup.why +
+                      "); it is left as it is and the store is saved without a "
+                      "new backup");
+            backupUnreadableSaid_ = true;
+        }
+        return {};
+    }
+    backupUnreadableSaid_ = false;
     if (backup.kind == CopyKind::Good) {
-        if (files_.Rename(copies_[1], copies_[2]) != 0) return Errno("cannot rename", copies_[1]);
+        const Copy older = ReadCopy(copies_[2], readAttempts_);
+        // An older backup that cannot be read is not replaced: the backup
+        // gives way to the store file instead.
+        if (older.kind != CopyKind::Unreadable && older.kind != CopyKind::Newer &&
+            files_.Rename(copies_[1], copies_[2]) != 0) {
+            return Errno("cannot rename", copies_[1]);
+        }
     } else if (backup.kind == CopyKind::Damaged) {
         if (std::string failed = MoveAside(copies_[1], backup.why); !failed.empty()) return failed;
     }
@@ -215,6 +376,9 @@ std::string JsonFilePreferenceStore::WriteOnce(const std::string& text) {
         files_.Unlink(temp);
         return error;
     };
+    // Whatever has this name (a file left by a process of the same number, a
+    // planted link) goes; the new file is created in its place.
+    files_.Unlink(temp);
     if (std::string failed = WriteSynced(files_, temp, text); !failed.empty()) return fail(failed);
     // What reached the file must be what was meant before it replaces a
     // good copy.
@@ -301,6 +465,7 @@ std::vector<PrefEntry> JsonFilePreferenceStore::Entries() const {
 bool JsonFilePreferenceStore::Flush() {
     std::unique_lock lock(mutex_);
     if (version_ == written_) return true;
+    if (newerVersion_) return false;  // nothing is saved this run
     const std::uint64_t target = version_;
     // A save already under way when the flush is asked for may fail on its
     // own (a retry meeting the last of a disk's trouble); only a save begun
@@ -311,6 +476,21 @@ bool JsonFilePreferenceStore::Flush() {
     done_.wait(lock, [&] { return written_ >= target || lastFailedAttempt_ > begunBefore; });
     --flushWaiters_;
     return written_ >= target;
+}
+
+int JsonFilePreferenceStore::startedFrom() const {
+    std::lock_guard lock(mutex_);
+    return startedFrom_;
+}
+
+bool JsonFilePreferenceStore::newerVersionKept() const {
+    std::lock_guard lock(mutex_);
+    return newerVersion_;
+}
+
+bool JsonFilePreferenceStore::waitingForCopy() const {
+    std::lock_guard lock(mutex_);
+    return Waiting();
 }
 
 bool JsonFilePreferenceStore::saved() const {
@@ -336,14 +516,41 @@ void JsonFilePreferenceStore::MarkDirty() {
 void JsonFilePreferenceStore::WriterLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || version_ != written_; });
-        if (version_ == written_) return;  // stopping with nothing left to write
-        // Gather a burst of changes into one write, and after a failure wait
-        // out the backoff, unless someone waits or the store closes.
-        wake_.wait_until(lock, std::max(dirtySince_ + writeDelay_, retryAt_),
-                         [&] { return stopping_ || saveNow_ || flushWaiters_ > 0; });
+        wake_.wait(lock, [&] { return stopping_ || version_ != written_ || Waiting(); });
+        if (version_ == written_ && (stopping_ || !Waiting())) return;
+        // Gather a burst of changes into one write, and after a failure (or
+        // while a copy cannot be read) wait out the backoff, unless someone
+        // waits or the store closes.
+        const auto due =
+            version_ != written_ ? std::max(dirtySince_ + writeDelay_, retryAt_) : retryAt_;
+        wake_.wait_until(lock, due, [&] { return stopping_ || saveNow_ || flushWaiters_ > 0; });
         saveNow_ = false;
         const bool lastTry = stopping_;
+        if (Waiting()) {
+            lock.unlock();
+            ReadWaitingCopies(lastTry ? readAttempts_ : 1);
+            lock.lock();
+        }
+        if (Waiting() || newerVersion_) {
+            // Any save would write over a copy that may hold more: the
+            // changes are kept in memory until it reads.
+            if (version_ != written_) {
+                lastFailedAttempt_ = ++attempts_;
+                ++failures_;
+                lastError_ = newerVersion_ ? lastError_
+                                           : "a newer copy of the store cannot be read yet; "
+                                             "nothing is saved over it";
+            }
+            retryAt_ = std::chrono::steady_clock::now() + backoff_;
+            backoff_ = std::min(backoff_ * 2, maxRetryDelay_);
+            done_.notify_all();
+            if (lastTry || newerVersion_) return;
+            continue;
+        }
+        if (version_ == written_) {
+            done_.notify_all();
+            continue;
+        }
         const std::uint64_t version = version_;
         const std::uint64_t attempt = ++attempts_;
         const std::string text = PreferencesToJson(values_.Entries());

@@ -14,12 +14,27 @@
 // maxRetryDelay, at every Flush and once more when the store is destroyed.
 //
 // At start the newest good copy is used. A copy that is damaged (it does not
-// parse, its checksum does not match, it is no regular file or too large) is
-// named in an error line; the damaged store file is kept as
-// prefs.json.corrupt-<time>. A copy that cannot be read now (an I/O error) is
-// tried again a few times and never taken for damage: it stays where it is
-// and is not replaced while it cannot be read. A good copy is only ever
-// replaced by a newer good copy.
+// parse, its checksum does not match, it is no regular file or too large; an
+// old-format copy without checksum that holds none of the progress keys while
+// an older copy does) is named in an error line; the damaged store file is
+// kept as prefs.json.corrupt-<time>. A copy that cannot be read now (an I/O
+// error, too many open files, no permission) is tried again a few times and
+// never taken for damage. When one newer than the copy played from still
+// cannot be read, the store plays from the newest copy read so far, says so
+// once, saves nothing (a save would write over it) and keeps trying it, with
+// a back-off, until it reads: a good one then replaces the values played
+// since the start, a damaged one is set aside and saving resumes. A copy is
+// only replaced or renamed once it was read and found good or damaged: a
+// backup that cannot be read is left as it is (the store is then saved
+// without a new backup), and a good copy is only replaced by a newer one.
+//
+// A copy written by a newer version of the game (a higher format) is never
+// renamed, read or written over: the store starts with defaults and saves
+// nothing this run (newerVersionKept()).
+//
+// New files are created, never opened over what is there, and links are
+// not followed: a link planted in the data folder cannot make the store
+// write elsewhere, nor become the store file.
 #pragma once
 
 #include <chrono>
@@ -28,6 +43,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/ILog.h"
 #include "engine/platform/MemoryPreferenceStore.h"
@@ -46,9 +62,14 @@ struct JsonFileStoreOptions {
     std::size_t maxFileSize = 1 << 20;
     std::chrono::milliseconds retryDelay{250};
     std::chrono::milliseconds maxRetryDelay{8000};
-    // How often a read that meets an I/O error is tried, 10 ms apart and
-    // four times longer after each try.
+    // How often a read that meets an I/O error is tried at start, 10 ms
+    // apart and four times longer after each try; later tries follow
+    // retryDelay up to maxRetryDelay.
     int readAttempts = 4;
+    // Keys that hold the player's progress. An old-format copy (no checksum)
+    // that holds none of them while an older copy holds one is taken for
+    // damage. Empty: no such check.
+    std::vector<std::string> progressKeys{};
 };
 
 class JsonFilePreferenceStore final : public IPreferenceStore {
@@ -87,24 +108,45 @@ public:
     const std::filesystem::path& olderBackupFile() const { return copies_[2]; }
     // Where a damaged store file was moved at start-up; empty if none.
     const std::filesystem::path& keptCorruptFile() const { return corrupt_; }
-    // The copy the store started from (0 the store file, 1 the backup, 2 the
-    // older backup), or -1 when it started empty.
-    int startedFrom() const { return startedFrom_; }
+    // The copy the values were read from (0 the store file, 1 the backup, 2
+    // the older backup), or -1 when the store started empty. A newer copy
+    // that could not be read at start and reads later takes over.
+    int startedFrom() const;
+    // Whether a copy newer than the one played from cannot be read yet (the
+    // store then saves nothing).
+    bool waitingForCopy() const;
+    // The stored data is from a newer version of the game: kept as it is,
+    // and nothing is saved this run.
+    bool newerVersionKept() const override;
 
     static constexpr int kCopies = 3;
 
 private:
-    enum class CopyKind { Missing, Unreadable, Damaged, Good };
+    enum class CopyKind { Missing, Unreadable, Damaged, Newer, Good };
     struct Copy {
         CopyKind kind = CopyKind::Missing;
-        std::string why;  // for Unreadable and Damaged
+        std::string why;  // for Unreadable, Damaged and Newer
         std::string text;
         PreferenceParse parsed;
     };
 
     void Load();
-    // Reads and checks one copy; an I/O error is tried readAttempts times.
-    Copy ReadCopy(const std::filesystem::path& file);
+    // Reads and checks one copy; an I/O error is tried `attempts` times.
+    Copy ReadCopy(const std::filesystem::path& file, int attempts);
+    // Whether copy `index` is an old-format copy without any progress key
+    // while an older copy holds one: a store emptied by damage.
+    bool LostItsProgress(const Copy& copy, int index);
+    // Copy `index` is damaged: the store says so and sets the store file
+    // aside (at start, keptCorruptFile() names where).
+    void Damaged(int index, const Copy& copy, bool atStart);
+    // Reads again the copies that could not be read, newest first, and takes
+    // the first good one that is newer than the values played from. Called
+    // by the writer without mutex_ held.
+    void ReadWaitingCopies(int attempts);
+    // With mutex_ held: the writer tries the unread copies again from
+    // retryDelay on; whether a copy newer than the values is still unread.
+    void StartRetrying();
+    bool Waiting() const;
     // Renames a damaged copy to <file>.corrupt-<time>; empty on success.
     std::string MoveAside(const std::filesystem::path& file, const std::string& why,
                           std::filesystem::path* keptAs = nullptr);
@@ -128,7 +170,12 @@ private:
     std::chrono::milliseconds retryDelay_;
     std::chrono::milliseconds maxRetryDelay_;
     int readAttempts_;
-    int startedFrom_ = -1;
+    std::vector<std::string> progressKeys_;
+    int startedFrom_ = -1;               // guarded by mutex_ once the writer runs
+    bool unread_[kCopies] = {};          // guarded by mutex_: copies newer than
+                                         // startedFrom_ not read yet
+    bool newerVersion_ = false;          // guarded by mutex_ once the writer runs
+    bool backupUnreadableSaid_ = false;  // the writer's own
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // the writer waits on it

@@ -50,6 +50,10 @@ int MemoryFileLayer::Open(const std::filesystem::path& file, int flags, mode_t) 
         live_[key] = node;
         pending_.push_back({Change::Add, key, {}, node});
     } else {
+        if ((flags & O_CREAT) && (flags & O_EXCL)) {
+            errno = EEXIST;
+            return -1;
+        }
         node = it->second;
         if ((flags & O_TRUNC) && (flags & O_ACCMODE) != O_RDONLY) node->data.clear();
     }

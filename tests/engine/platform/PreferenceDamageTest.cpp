@@ -36,7 +36,8 @@ protected:
             JsonFileStoreOptions{.folder = kFolder,
                                  .log = log,
                                  .writeDelay = std::chrono::milliseconds(0),
-                                 .files = &files});
+                                 .files = &files,
+                                 .progressKeys = {"level", "coin"}});
     }
 
     // Starts the store on `damaged` in place of the newest copy and checks
@@ -146,6 +147,48 @@ TEST_F(DamagedStoreTest, WithTheBackupDamagedTooTheOlderBackupIsUsed) {
         EXPECT_TRUE(ParsePreferences(*files.Contents(kFolder / name)).ok()) << name;
     }
     EXPECT_EQ(ParsePreferences(*files.Contents(kFolder / "prefs.json.bak")).entries.size(), 3u);
+}
+
+// A store from before the checksum cannot show its damage; one that holds
+// none of the player's progress while a backup does is taken for damage. A
+// checked store is taken as it was written, and so is an old one that holds
+// progress.
+TEST_F(DamagedStoreTest, AnOldStoreWithoutProgressOverABackupThatHasSomeIsDamage) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int level;  // what the start plays
+    };
+    const std::vector<Case> cases = {
+        {"old, empty", R"({"ints":{},"floats":{},"strings":{}})", 9},
+        {"old, sound only", R"({"ints":{"music":1,"sound":0},"floats":{},"strings":{}})", 9},
+        {"old, with a level", R"({"ints":{"level":3},"floats":{},"strings":{}})", 3},
+        {"old, with coins", R"({"ints":{"coin":40},"floats":{},"strings":{}})", 0},
+        {"checked, sound only", PreferencesToJson({{"music", 1}}), 0},
+    };
+    for (const Case& c : cases) {
+        files.Put(kFolder / "prefs.json", c.text);
+        MemoryLog log;
+        {
+            auto store = Open(&log);
+            EXPECT_EQ(store->GetInt("level"), c.level) << c.what;
+            EXPECT_EQ(!store->keptCorruptFile().empty(), c.level == 9) << c.what;
+            if (c.level == 9) {
+                EXPECT_EQ(files.Contents(store->keptCorruptFile()), c.text) << c.what;
+            }
+        }
+        files.Put(kFolder / "prefs.json", newest);
+        for (const std::string& name : files.List(kFolder)) {
+            if (name.find(".corrupt-") != std::string::npos) files.Unlink(kFolder / name);
+        }
+    }
+    // With no backup that holds progress, an empty old store is a fresh one.
+    for (const char* name : {"prefs.json.bak", "prefs.json.bak2"}) files.Unlink(kFolder / name);
+    files.Put(kFolder / "prefs.json", cases[0].text);
+    MemoryLog log;
+    auto store = Open(&log);
+    EXPECT_TRUE(store->keptCorruptFile().empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(DamagedStoreTest, TwoStartsInARowKeepTheProgress) {

@@ -17,6 +17,7 @@
 #include "engine/platform/posix/FaultyFileLayer.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/platform/posix/MemoryFileLayer.h"
+#include "tests/engine/platform/NewerStoreText.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace engine {
@@ -188,6 +189,7 @@ TEST(PreferenceFaultTest, AFileThatStaysUnreadableIsNeitherMovedNorReplaced) {
         ASSERT_TRUE(store.Flush());
     }
     const std::string newest = *disk.Contents(kFolder / "prefs.json");
+    const std::string backup = *disk.Contents(kFolder / "prefs.json.bak");
     FaultyFileLayer faulty(disk);
     faulty.FailCall(FileOp::Read, 1, EIO, /*times=*/-1);
     MemoryLog log;
@@ -200,9 +202,211 @@ TEST(PreferenceFaultTest, AFileThatStaysUnreadableIsNeitherMovedNorReplaced) {
         EXPECT_EQ(disk.Contents(kFolder / "prefs.json"), newest);
         faulty.Heal();
     }
-    // Once it reads again, it becomes the backup: nothing of it is lost.
-    const PreferenceParse backup = ParsePreferences(*disk.Contents(kFolder / "prefs.json.bak"));
-    EXPECT_EQ(backup.entries, ParsePreferences(newest).entries);
+    // Once it reads again, nothing of it is lost and nothing was moved.
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json"), newest);
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json.bak"), backup);
+}
+
+// A store of three generations: level 7 in the older backup, 8 in the backup,
+// 9 in the store file.
+void ThreeGenerations(MemoryFileLayer& disk) {
+    JsonFilePreferenceStore store(Options(disk, nullptr));
+    for (int level = 7; level <= 9; ++level) {
+        store.SetInt("level", level);
+        store.SetInt("coin", level * 100);
+        ASSERT_TRUE(store.Flush());
+    }
+}
+
+int LevelIn(MemoryFileLayer& disk, const char* name) {
+    const auto text = disk.Contents(kFolder / name);
+    if (!text) return -1;
+    const PreferenceParse parsed = ParsePreferences(*text);
+    for (const PrefEntry& entry : parsed.entries) {
+        if (entry.key == "level") return std::get<int>(entry.value);
+    }
+    return -1;
+}
+
+// The copies that cannot be read at start, as a failing disk (EIO), a full
+// table of open files (EMFILE) or a permission (EACCES) leaves them for
+// longer than the start's tries.
+struct StartRead {
+    const char* name;
+    std::vector<const char*> unreadable;
+    int error;
+    int playsFrom;  // the level played until they read (0: the defaults)
+};
+
+void PrintTo(const StartRead& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartReadTest : public ::testing::TestWithParam<StartRead> {};
+
+// The game plays from the newest copy it could read, saves nothing over the
+// ones it could not, says so once, and takes the newest one as soon as it
+// reads: the player is never set back.
+TEST_P(StartReadTest, ACopyThatCannotBeReadYetIsNeverSavedOverAndTakesOverWhenItReads) {
+    const StartRead& c = GetParam();
+    MemoryFileLayer disk;
+    ThreeGenerations(disk);
+    const std::string before[] = {*disk.Contents(kFolder / "prefs.json"),
+                                  *disk.Contents(kFolder / "prefs.json.bak"),
+                                  *disk.Contents(kFolder / "prefs.json.bak2")};
+    FaultyFileLayer faulty(disk);
+    for (const char* name : c.unreadable) faulty.FailOpens(kFolder / name, c.error);
+    MemoryLog log;
+    JsonFilePreferenceStore store(Options(faulty, &log));
+    EXPECT_EQ(store.GetInt("level"), c.playsFrom);
+    EXPECT_TRUE(store.waitingForCopy());
+    EXPECT_TRUE(store.keptCorruptFile().empty());
+    // What the game does at its start and in its first level.
+    if (!store.HasKey("level")) store.SetInt("level", 0);
+    store.SetInt("numUndo", 5);
+    store.SetInt("coin", store.GetInt("coin") + 10);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json"), before[0]);
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json.bak"), before[1]);
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json.bak2"), before[2]);
+    int said = 0;
+    for (const auto& line : log.Lines()) said += line.text.find("until") != std::string::npos;
+    EXPECT_EQ(said, 1);
+
+    faulty.Heal();
+    store.SetInt("music", 1);  // the next change meets a disk that reads again
+    EXPECT_TRUE(store.Flush()) << store.lastSaveError();
+    EXPECT_FALSE(store.waitingForCopy());
+    EXPECT_EQ(store.GetInt("level"), 9);
+    EXPECT_EQ(store.startedFrom(), 0);
+    EXPECT_TRUE(log.Contains("reads again; playing from it"));
+    store.SetInt("level", 10);  // a win once the disk reads
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(LevelIn(disk, "prefs.json"), 10);
+    EXPECT_EQ(LevelIn(disk, "prefs.json.bak"), 9);
+    EXPECT_EQ(LevelIn(disk, "prefs.json.bak2"), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, StartReadTest,
+    ::testing::Values(
+        StartRead{"AllEIO", {"prefs.json", "prefs.json.bak", "prefs.json.bak2"}, EIO, 0},
+        StartRead{"AllEMFILE", {"prefs.json", "prefs.json.bak", "prefs.json.bak2"}, EMFILE, 0},
+        StartRead{"AllEACCES", {"prefs.json", "prefs.json.bak", "prefs.json.bak2"}, EACCES, 0},
+        StartRead{"StoreFileEIO", {"prefs.json"}, EIO, 8},
+        StartRead{"StoreFileEACCES", {"prefs.json"}, EACCES, 8},
+        StartRead{"StoreFileAndBackupEMFILE", {"prefs.json", "prefs.json.bak"}, EMFILE, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The store file reads again before the backup: the game takes each newer
+// copy as it reads, and saves once nothing newer is left unread.
+TEST(PreferenceFaultTest, TheNewestCopyReadSoFarIsPlayedUntilTheNewerOnesRead) {
+    MemoryFileLayer disk;
+    ThreeGenerations(disk);
+    FaultyFileLayer faulty(disk);
+    faulty.FailOpens(kFolder / "prefs.json", EIO);
+    faulty.FailOpens(kFolder / "prefs.json.bak", EIO);
+    MemoryLog log;
+    JsonFilePreferenceStore store(Options(faulty, &log));
+    EXPECT_EQ(store.GetInt("level"), 7);
+    faulty.FailOpens(kFolder / "prefs.json.bak", EIO, 0);  // the backup reads again
+    store.SetInt("music", 1);
+    EXPECT_FALSE(store.Flush());  // the store file still cannot be read
+    EXPECT_EQ(store.GetInt("level"), 8);
+    EXPECT_EQ(store.startedFrom(), 1);
+    EXPECT_EQ(LevelIn(disk, "prefs.json"), 9);
+    faulty.Heal();
+    store.SetInt("music", 0);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.GetInt("level"), 9);
+    EXPECT_EQ(LevelIn(disk, "prefs.json"), 9);
+}
+
+// A store file that reads again and is damaged is set aside, and the store
+// saves what it played from the backup.
+TEST(PreferenceFaultTest, ACopyThatReadsAgainDamagedIsSetAsideAndSavingResumes) {
+    MemoryFileLayer disk;
+    ThreeGenerations(disk);
+    disk.Put(kFolder / "prefs.json", "{\"ints\": {\"level\": 9");
+    FaultyFileLayer faulty(disk);
+    faulty.FailOpens(kFolder / "prefs.json", EIO);
+    MemoryLog log;
+    JsonFilePreferenceStore store(Options(faulty, &log));
+    EXPECT_EQ(store.GetInt("level"), 8);
+    faulty.Heal();
+    store.SetInt("level", 9);
+    EXPECT_TRUE(store.Flush()) << store.lastSaveError();
+    EXPECT_FALSE(store.waitingForCopy());
+    EXPECT_EQ(LevelIn(disk, "prefs.json"), 9);
+    EXPECT_TRUE(log.Contains("kept it as"));
+}
+
+// A backup (or older backup) that cannot be read is never replaced or
+// renamed by a save; the store file is still saved.
+TEST(PreferenceFaultTest, ABackupThatCannotBeReadIsNotRotated) {
+    for (const char* name : {"prefs.json.bak", "prefs.json.bak2"}) {
+        MemoryFileLayer disk;
+        ThreeGenerations(disk);
+        const std::string kept = *disk.Contents(kFolder / name);
+        FaultyFileLayer faulty(disk);
+        faulty.FailOpens(kFolder / name, EIO);
+        MemoryLog log;
+        {
+            JsonFilePreferenceStore store(Options(faulty, &log));
+            EXPECT_EQ(store.GetInt("level"), 9);
+            for (int level = 10; level <= 12; ++level) {
+                store.SetInt("level", level);
+                EXPECT_TRUE(store.Flush()) << name << ": " << store.lastSaveError();
+            }
+        }
+        EXPECT_EQ(disk.Contents(kFolder / name), kept) << name;
+        EXPECT_EQ(LevelIn(disk, "prefs.json"), 12) << name;
+        if (std::string(name) == "prefs.json.bak2") {
+            EXPECT_EQ(LevelIn(disk, "prefs.json.bak"), 11);
+        }
+    }
+}
+
+// A newer version's store is the player's latest progress: this version
+// neither sets it aside as damage, nor plays from an older copy, nor saves
+// over it or renames it, however often it starts.
+TEST(PreferenceFaultTest, AStoreFromANewerVersionIsNeverRenamedReadOrWrittenOver) {
+    MemoryFileLayer disk;
+    ThreeGenerations(disk);
+    const std::string newer =
+        perch_test::AsNewerVersionWrites(*disk.Contents(kFolder / "prefs.json"));
+    disk.Put(kFolder / "prefs.json", newer);
+    const std::vector<std::string> before = disk.List(kFolder);
+    for (int start = 0; start < 2; ++start) {
+        MemoryLog log;
+        JsonFilePreferenceStore store(Options(disk, &log));
+        EXPECT_TRUE(store.newerVersionKept());
+        EXPECT_FALSE(store.HasKey("level"));
+        EXPECT_TRUE(store.keptCorruptFile().empty());
+        EXPECT_TRUE(log.Contains("from a newer version of the game"));
+        store.SetInt("level", 0);
+        store.SetInt("coin", 10);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_NE(store.lastSaveError().find("newer version"), std::string::npos);
+    }
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json"), newer);
+    EXPECT_EQ(disk.List(kFolder), before);
+    EXPECT_EQ(LevelIn(disk, "prefs.json.bak"), 8);
+}
+
+// A newer version's backup is left where it is too; the store file is saved.
+TEST(PreferenceFaultTest, ABackupFromANewerVersionIsNotRotated) {
+    MemoryFileLayer disk;
+    ThreeGenerations(disk);
+    const std::string newer =
+        perch_test::AsNewerVersionWrites(*disk.Contents(kFolder / "prefs.json.bak"));
+    disk.Put(kFolder / "prefs.json.bak", newer);
+    JsonFilePreferenceStore store(Options(disk, nullptr));
+    EXPECT_FALSE(store.newerVersionKept());
+    store.SetInt("level", 10);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json.bak"), newer);
+    EXPECT_EQ(LevelIn(disk, "prefs.json"), 10);
 }
 
 // Power cuts at every point of a save, in many rounds: after each cut the
@@ -230,8 +434,9 @@ TEST(PreferenceFaultTest, APowerCutAnywhereInASaveLeavesTheOldOrTheNewStore) {
             }
             newSeen += now == acked + 1;
             acked = now;
-            // The save of round now + 1 dies after a random call.
-            const int calls = std::uniform_int_distribution<int>(1, 28)(random);
+            // The save of round now + 1 dies after a random call (a whole save
+            // of three generations makes 31).
+            const int calls = std::uniform_int_distribution<int>(1, 34)(random);
             int count = 0;
             faulty.beforeCall([&](FileOp) {
                 if (++count == calls) {
@@ -287,6 +492,76 @@ TEST_F(RealFolderTest, AStoreLargerThanTheCapIsNotRead) {
     EXPECT_TRUE(store.Entries().empty());
     EXPECT_TRUE(log.Contains("is larger than"));
 }
+
+// Links planted in the data folder, to a file elsewhere or to a name that
+// does not exist yet, where the store writes its new file or its backup, or
+// in place of the store itself: the store never writes through one, the
+// store file never becomes one, and no progress is lost.
+struct PlantedLink {
+    const char* name;
+    std::string (*at)();  // the link's name in the data folder
+    bool targetExists;
+};
+
+std::string Pid() {
+    return std::to_string(::getpid());
+}
+
+void PrintTo(const PlantedLink& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StoreLinkTest : public ::testing::TestWithParam<PlantedLink> {};
+
+TEST_P(StoreLinkTest, NothingIsWrittenThroughALinkAndTheStoreNeverBecomesOne) {
+    const PlantedLink& c = GetParam();
+    perch_test::TempFolder root;
+    const std::filesystem::path data = root / "data", elsewhere = root / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    {
+        JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = data});
+        store.SetInt("level", 9);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::filesystem::path target = elsewhere / "theirs.json";
+    const std::string theirs = PreferencesToJson({{"level", 40}});
+    if (c.targetExists) std::ofstream(target) << theirs;
+    const std::filesystem::path link = data / c.at();
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+    MemoryLog log;
+    {
+        JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = data, .log = &log});
+        const int start = store.GetInt("level");
+        for (int level = start + 1; level <= start + 3; ++level) {
+            store.SetInt("level", level);
+            ASSERT_TRUE(store.Flush()) << store.lastSaveError();
+        }
+    }
+    if (c.targetExists) {
+        std::ifstream in(target);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), theirs);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(data / "prefs.json")));
+    JsonFilePreferenceStore store(JsonFileStoreOptions{.folder = data});
+    // The store file read through a link counts as the store it names.
+    EXPECT_EQ(store.GetInt("level"), c.at() == "prefs.json" && c.targetExists ? 43 : 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, StoreLinkTest,
+    ::testing::Values(
+        PlantedLink{"NewFileToAFile", [] { return "prefs.json.tmp-" + Pid(); }, true},
+        PlantedLink{"NewFileToNothing", [] { return "prefs.json.tmp-" + Pid(); }, false},
+        PlantedLink{"NewBackupToAFile", [] { return "prefs.json.bak.tmp-" + Pid(); }, true},
+        PlantedLink{"NewBackupToNothing", [] { return "prefs.json.bak.tmp-" + Pid(); }, false},
+        PlantedLink{"StoreToAFile", [] { return std::string("prefs.json"); }, true},
+        PlantedLink{"BackupToAFile", [] { return std::string("prefs.json.bak"); }, true},
+        PlantedLink{"BackupToNothing", [] { return std::string("prefs.json.bak"); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RealFolderTest, OnlyTheStoresOwnLeftoversAreCleanedUp) {
     // A pid that runs no process: pid_max is at most 2^22.

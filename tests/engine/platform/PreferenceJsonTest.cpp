@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/PreferenceJson.h"
+#include "tests/engine/platform/NewerStoreText.h"
 
 namespace engine {
 namespace {
@@ -119,15 +120,8 @@ TEST(PreferenceJsonTest, ATextFromBeforeTheCheckStillReads) {
 }
 
 TEST(PreferenceJsonTest, ATextFromANewerGameIsNotRead) {
-    std::string text = PreferencesToJson(kProgress);
-    // A newer game writes a higher version with its own, matching checksum.
-    nlohmann::json root = nlohmann::json::parse(text);
-    root["format"] = kPreferenceFormat + 1;
-    root.erase("checksum");
-    char sum[16];
-    std::snprintf(sum, sizeof sum, "crc32:%08x", static_cast<unsigned>(Crc32(root.dump())));
-    root["checksum"] = sum;
-    const PreferenceParse parsed = ParsePreferences(root.dump());
+    const PreferenceParse parsed =
+        ParsePreferences(perch_test::AsNewerVersionWrites(PreferencesToJson(kProgress)));
     EXPECT_FALSE(parsed.ok());
     EXPECT_TRUE(parsed.newer());
     EXPECT_NE(parsed.error.find("newer version"), std::string::npos);

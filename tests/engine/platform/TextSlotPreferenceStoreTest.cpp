@@ -10,6 +10,7 @@
 #include "engine/platform/MemoryTextSlots.h"
 #include "engine/platform/PreferenceJson.h"
 #include "engine/platform/TextSlotPreferenceStore.h"
+#include "tests/engine/platform/NewerStoreText.h"
 
 namespace engine {
 namespace {
@@ -135,14 +136,7 @@ TEST(TextSlotPreferenceStore, ANewerGamesTextIsNeverWrittenOver) {
     Store old;
     old.prefs->SetInt("level", 7);
     old.prefs->Save();
-    // The same record as a newer game would write it: a higher format, its checksum.
-    nlohmann::json record = nlohmann::json::parse(old.Text());
-    record.erase("checksum");
-    record["format"] = kPreferenceFormat + 1;
-    char crc[16];
-    std::snprintf(crc, sizeof crc, "crc32:%08x", unsigned(Crc32(record.dump())));
-    record["checksum"] = crc;
-    const std::string newer = record.dump();
+    const std::string newer = perch_test::AsNewerVersionWrites(old.Text());
     ASSERT_TRUE(ParsePreferences(newer).newer());
 
     Store s({{kName, newer}});

@@ -129,6 +129,43 @@ INSTANTIATE_TEST_SUITE_P(Readers, AnalyticsFifoTest, ::testing::Bool(), [](const
     return std::string(info.param ? "WithAReader" : "WithoutAReader");
 });
 
+// A link in the file's place, to a file outside the data folder or to a
+// name that does not exist yet: nothing is written through it, it is named
+// once and the game goes on.
+class AnalyticsLinkTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AnalyticsLinkTest, IsNotWrittenThrough) {
+    perch_test::TempFolder dir;
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "elsewhere");
+    const auto target = dir / "elsewhere" / "notes.txt";
+    const bool targetExists = GetParam();
+    if (targetExists) std::ofstream(target) << "theirs\n";
+    const auto file = dir / "data" / "analytics.jsonl";
+    std::filesystem::create_symlink(target, file);
+    engine::MemoryLog log;
+    {
+        AnalyticsService service({.file = file, .keepInMemory = 10, .log = &log});
+        service.LogEvent("start_level1");
+        service.LogEvent("start_level2");
+        EXPECT_EQ(service.RecentNames().size(), 2u);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("is a link"), std::string::npos) << log.Lines()[0].text;
+    if (targetExists) {
+        std::ifstream in(target);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, "theirs\n");
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, AnalyticsLinkTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ToAFile" : "ToNothingYet");
+});
+
 TEST(AnalyticsServiceTest, NamesThatAreNotTextAreWrittenReplacedNotThrown) {
     const std::string line =
         AnalyticsService::Line({.time = 1, .name = "bad\xff", .parameters = {}});

@@ -1,0 +1,28 @@
+// Tells the player once, at the start, when the stored progress was written
+// by a newer version of the game: it is kept as it is, and this version
+// plays from the start without saving over it. The notice closes with its
+// button and does not come back in this run.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+class NewerVersionNotice final : public engine::ComponentOf<NewerVersionNotice> {
+public:
+    static constexpr const char* kTitle = "PROGRESS KEPT";
+    static constexpr const char* kText =
+        "Your progress from a newer version of the game is kept. This version cannot save over "
+        "it: what you play now is not stored.";
+
+    const char* typeName() const override { return "NewerVersionNotice"; }
+    void Start() override;
+    // The notice's button.
+    void OnClickClose();
+
+    engine::Ref<engine::GameObject> panel;
+};
+
+}  // namespace game
