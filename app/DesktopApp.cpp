@@ -1,5 +1,7 @@
 #include "app/DesktopApp.h"
 
+#include <malloc.h>
+
 #include <csignal>
 
 #include <algorithm>
@@ -119,6 +121,12 @@ int RunDesktop(const AppOptions& options) {
     const Clock::time_point start = Clock::now();
     const bool screenshot = !options.screenshot.empty();
     std::string error;
+#ifdef __GLIBC__
+    // The game's threads (the art's painters, the sound) share one heap: a
+    // heap a thread has of its own keeps what that thread freed, and the
+    // start-up's peak memory with it.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     // The art is painted on workers while the window and the renderer start.
     auto artJob = std::make_shared<std::future<std::unique_ptr<game::art::GameArt>>>(
         std::async(std::launch::async, [] { return game::art::BuildGameArt(); }));
