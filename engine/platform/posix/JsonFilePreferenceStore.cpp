@@ -544,7 +544,11 @@ void JsonFilePreferenceStore::WriterLoop() {
         if (closed_) return;
         saveNow_ = false;
         const bool lastTry = stopping_;
+        // A flush asked while the copies are being read waits for the next try,
+        // which sees what the disk gives by then.
+        std::uint64_t readAttempt = 0;
         if (Waiting()) {
+            readAttempt = ++attempts_;
             // Close waits for this read as it waits for a save.
             writing_ = true;
             lock.unlock();
@@ -558,7 +562,7 @@ void JsonFilePreferenceStore::WriterLoop() {
             // Any save would write over a copy that may hold more: the
             // changes are kept in memory until it reads.
             if (version_ != written_) {
-                lastFailedAttempt_ = ++attempts_;
+                lastFailedAttempt_ = readAttempt != 0 ? readAttempt : ++attempts_;
                 ++failures_;
                 lastError_ = newerVersion_ ? lastError_
                                            : "a newer copy of the store cannot be read yet; "
