@@ -38,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         .folder = kFolder, .writeDelay = std::chrono::milliseconds(0), .files = &files});
     const engine::PreferenceParse mainRead = engine::ParsePreferences(main);
     const engine::PreferenceParse backupRead = engine::ParsePreferences(backup);
+    // A newer game's store is kept as it is, neither read nor saved over
+    // (the store's own tests cover that); the checks below are for this
+    // game's copies.
+    if (mainRead.newer() || backupRead.newer()) {
+        if (!store.newerVersionKept()) std::abort();
+        return 0;
+    }
     const std::vector<engine::PrefEntry> expected = mainRead.ok() ? mainRead.entries
                                                     : backupRead.ok()
                                                         ? backupRead.entries

@@ -74,6 +74,10 @@ ssize_t MemoryFileLayer::Read(int fd, void* buffer, size_t size) {
         return -1;
     }
     Handle& h = it->second;
+    if (h.node->fifo) {
+        errno = EAGAIN;
+        return -1;
+    }
     const std::size_t n =
         std::min(size, h.node->data.size() - std::min(h.position, h.node->data.size()));
     std::memcpy(buffer, h.node->data.data() + h.position, n);
@@ -116,7 +120,7 @@ int MemoryFileLayer::Fstat(int fd, struct stat& info) {
         return -1;
     }
     info = {};
-    info.st_mode = S_IFREG | 0644;
+    info.st_mode = it->second.node->fifo ? (S_IFIFO | 0644) : (S_IFREG | 0644);
     info.st_size = static_cast<off_t>(it->second.node->data.size());
     return 0;
 }
@@ -224,6 +228,12 @@ void MemoryFileLayer::Put(const std::filesystem::path& file, const std::string& 
     node->data = node->durable = text;
     live_[Key(file)] = node;
     durable_[Key(file)] = node;
+}
+
+void MemoryFileLayer::PutFifo(const std::filesystem::path& file) {
+    Put(file, "");
+    std::lock_guard lock(mutex_);
+    live_[Key(file)]->fifo = true;
 }
 
 std::optional<std::string> MemoryFileLayer::Contents(const std::filesystem::path& file) const {

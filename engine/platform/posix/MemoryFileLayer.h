@@ -38,6 +38,8 @@ public:
 
     // A durable file with `text` (its folders are made).
     void Put(const std::filesystem::path& file, const std::string& text);
+    // A durable FIFO, which a reader must not wait on.
+    void PutFifo(const std::filesystem::path& file);
     // What a file holds now, or nothing.
     std::optional<std::string> Contents(const std::filesystem::path& file) const;
     // The power fails: of the folder changes since the last folder sync, the
@@ -50,6 +52,7 @@ private:
     struct Node {
         std::string data;     // what reads see
         std::string durable;  // what survives a power cut
+        bool fifo = false;
     };
     using Folder = std::map<std::string, std::shared_ptr<Node>>;  // full paths
     struct Change {
