@@ -21,11 +21,11 @@
 #include "game/modes/Tutorial.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/AnalyticsController.h"
-#include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/RandomReward.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 using nlohmann::json;

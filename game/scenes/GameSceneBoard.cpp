@@ -16,9 +16,9 @@
 #include "game/core/Stack.h"
 #include "game/modes/FogMode.h"
 #include "game/scenes/SpriteNames.h"
-#include "game/services/ShopController.h"
 #include "game/ui/BackgroundMotion.h"
 #include "game/ui/BranchRoots.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/WindGust.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.

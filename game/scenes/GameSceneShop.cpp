@@ -14,10 +14,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/Stack.h"
 #include "game/scenes/SpriteNames.h"
-#include "game/services/ShopController.h"
 #include "game/ui/AdvertMark.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.

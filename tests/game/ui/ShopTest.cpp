@@ -14,9 +14,9 @@
 #include "game/GameFixture.h"
 #include "game/scenes/SpriteNames.h"
 #include "game/services/AdManager.h"
-#include "game/services/ShopController.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
+#include "game/ui/ShopController.h"
 
 namespace {
 
