@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 #include "game/services/AdManager.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
