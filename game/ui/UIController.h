@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/art/SoundNames.h"
 #include "game/core/Singleton.h"
 #include "game/util/RandomSingleObject.h"
 
@@ -31,7 +32,7 @@ class Vibrate;
 class UIController final : public Singleton<UIController> {
 public:
     static constexpr float kContinueDelay = 3.0f;
-    static constexpr const char* kSoundWin = "Tiếng ăn mừng_";
+    static constexpr const char* kSoundWin = sounds::kWin;
     // From a CoinFly request to the coins' take-off.
     static constexpr float kCoinFlyDelay = 0.3f;
     // The shop is shown this long at start-up, so that its first frame runs.
