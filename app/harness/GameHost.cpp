@@ -244,7 +244,7 @@ BoardView GameHost::Board() {
     if (!v.choosed) v.selectedStack = -1;
     v.selectedCount = v.choosed ? int(gm->tempBirdChoose.size()) : 0;
     v.countMove = gm->countMove;
-    v.coins = engine_->services().prefs->GetInt("coin", 0);
+    v.coins = engine_->services().prefs->GetInt(game::GameManager::kKeyCoin, 0);
     if (game::Tutorial* tut = Cached(tut_)) {
         v.tutorialStep = tut->CountTut();
         if (Shown(tut->handTut)) {
