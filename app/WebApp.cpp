@@ -172,7 +172,7 @@ void Frame() {
         a.last = t0;
         return;
     }
-    a.loop->Frame(a.canvas.TakePointer(), w, h, (t0 - a.last) / 1000.0);
+    a.loop->Frame(a.canvas.TakeInput(), w, h, (t0 - a.last) / 1000.0);
     a.services.prefs.WriteIfChanged();
     TellStore(a);
 #ifdef PERCH_TEST_HOOK

@@ -21,11 +21,11 @@
 #include "game/modes/Tutorial.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/AnalyticsController.h"
-#include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/RandomReward.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 using nlohmann::json;
@@ -253,7 +253,7 @@ BoardView GameHost::Board() {
     if (!v.choosed) v.selectedStack = -1;
     v.selectedCount = v.choosed ? int(gm->tempBirdChoose.size()) : 0;
     v.countMove = gm->countMove;
-    v.coins = engine_->services().prefs->GetInt("coin", 0);
+    v.coins = engine_->services().prefs->GetInt(game::GameManager::kKeyCoin, 0);
     if (game::Tutorial* tut = Cached(tut_)) {
         v.tutorialStep = tut->CountTut();
         if (Shown(tut->handTut)) {
