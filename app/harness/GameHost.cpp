@@ -182,6 +182,27 @@ T* GameHost::Cached(engine::Ref<T>& slot) {
     return p;
 }
 
+int GameHost::Flying() {
+    game::GameManager* gm = Cached(gm_);
+    if (!gm) return 0;
+    int flying = 0;
+    game::TweenControl* tc = game::TweenControl::GetInstance();
+    // Birds in the air: flying a tween, or on a branch and not shown yet
+    // (waiting for their entry flight).
+    for (game::Bird* b : gm->PoolBird()) {
+        if (!b->gameObject()->activeInHierarchy()) continue;
+        for (const engine::Tween& t : tc->GetTweener(b->transform()))
+            if (t.IsActive()) {
+                ++flying;
+                break;
+            }
+    }
+    for (game::Stack* st : gm->LstStack())
+        for (game::Bird* b : st->lstCurBird)
+            if (!b->gameObject()->activeInHierarchy()) ++flying;
+    return flying;
+}
+
 BoardView GameHost::Board() {
     BoardView v;
     v.frame = engine_->time().frameCount;
@@ -195,25 +216,13 @@ BoardView GameHost::Board() {
     v.finish = gm->finish();
     v.inputBlocked = ui ? ui->inputBlocked() : false;
 
-    game::TweenControl* tc = game::TweenControl::GetInstance();
-    // Birds in the air: flying a tween, or on a branch and not shown yet
-    // (waiting for their entry flight).
-    for (game::Bird* b : gm->PoolBird()) {
-        if (!b->gameObject()->activeInHierarchy()) continue;
-        for (const engine::Tween& t : tc->GetTweener(b->transform()))
-            if (t.IsActive()) {
-                ++v.flying;
-                break;
-            }
-    }
+    v.flying = Flying();
     for (game::Stack* st : gm->LstStack()) {
         BoardBranch branch;
         branch.index = st->index;
         branch.active = st->gameObject()->activeInHierarchy();
-        for (game::Bird* b : st->lstCurBird) {
-            if (!b->gameObject()->activeInHierarchy()) ++v.flying;
+        for (game::Bird* b : st->lstCurBird)
             branch.birds.push_back({b->type(), b->Fog() && b->Fog()->activeSelf()});
-        }
         branch.moving = st->isMoving();
         branch.moveFinish = st->moveFinish;
         branch.pressable = st->btn && st->btn->interactable();
