@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/JsonDepth.h"
+#include "engine/platform/BoundedJson.h"
 #include "engine/sdk/RemoteSource.h"
 #include "engine/sdk/SimulatedAdSdk.h"
 #include "engine/services/HeadlessServices.h"
@@ -587,12 +587,11 @@ std::string ControlSession::HandleLine(std::string_view line) {
     json id = nullptr;
     json reply;
     try {
-        if (line.size() > kMaxLine) Fail("parse_error", "request line is too long");
-        if (engine::JsonNestingDepth(line) > kMaxDepth)
-            Fail("parse_error",
-                 "request is nested more than " + std::to_string(kMaxDepth) + " levels deep");
-        json req = json::parse(line, nullptr, /*allow_exceptions=*/false);
-        if (req.is_discarded()) Fail("parse_error", "request is not valid JSON");
+        engine::BoundedJson read = engine::ReadBoundedJson(line, kRequestBounds);
+        if (read.refusal == engine::BoundedJson::Refusal::TooLong)
+            Fail("parse_error", "request line is too long");
+        if (!read.ok()) Fail("parse_error", "request is " + read.error);
+        json req = std::move(read.value);
         if (!req.is_object()) Fail("parse_error", "request must be a JSON object");
         if (auto it = req.find("id"); it != req.end()) id = *it;
         auto cmd = req.find("cmd");
