@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelFile.h"
 #include "game/tools/LevelEditor.h"
 #include "game/tools/LevelFolder.h"
 
@@ -118,7 +119,7 @@ TEST_F(ToolSceneTest, ThePresetButtonRunsEveryGroupOfTheMultiLineField) {
     EXPECT_EQ(preset->text(), "2\n4\n\n7-8\n5\n");
     Tap(toolpaths::kBtnPreset);
     EXPECT_TRUE(PanelShows("numBottleText : 5"));
-    for (const int level : {2, 7, 8}) EXPECT_TRUE(fs::exists(out / LevelFolder::FileName(level)));
+    for (const int level : {2, 7, 8}) EXPECT_TRUE(fs::exists(out / LevelFileName(level)));
 }
 
 TEST_F(ToolSceneTest, TheModeChoiceCyclesAndChangesNothingElse) {
