@@ -40,9 +40,7 @@ protected:
 
     LevelEditor& editor() { return *engine.FindObjectOfType<LevelEditor>(); }
     void Tap(const char* path) {
-        const engine::Transform& t = *engine.Find(path)->transform();
-        const engine::Rect r = t.rect();
-        engine.eventSystem().Tap(t.TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0}));
+        engine.eventSystem().Tap(engine.Find(path)->transform()->WorldCentre());
         engine.Step(1.0f / 60);
     }
     // Types into a field as a keyboard does: a press on it, backspaces, keys.
