@@ -26,7 +26,7 @@
 #include "engine/sdk/SimulatedAdSdk.h"
 #include "game/art/GameArt.h"
 #include "game/art/Palette.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 #include "game/tools/LevelSolver.h"
 #include "tests/app/ScreenshotHelpers.h"
 #include "tests/helpers/XvfbDisplay.h"
