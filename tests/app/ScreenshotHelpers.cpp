@@ -13,8 +13,8 @@
 #include "engine/render/SpriteAtlas.h"
 #include "game/art/GameArt.h"
 #include "game/art/Palette.h"
+#include "game/art/SpriteNames.h"
 #include "game/core/LevelFile.h"
-#include "game/scenes/SpriteNames.h"
 #include "tests/helpers/ChildProcess.h"
 
 #pragma GCC diagnostic push
