@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
+#include "app/HostSetup.h"
 #include "app/harness/GameHost.h"
 #include "app/harness/control/ControlSession.h"
 #include "engine/platform/PreferenceJson.h"
@@ -26,7 +27,7 @@ std::string Nested(int depth) {
 std::string ControlError(const std::string& line) {
     AppOptions options;
     options.headless = true;
-    GameHost host(options);
+    GameHost host(HostSetupOf(options));
     ControlSession session(host);
     const nlohmann::json reply = nlohmann::json::parse(session.HandleLine(line));
     return reply.value("ok", true) ? "" : reply["error"]["message"].get<std::string>();
