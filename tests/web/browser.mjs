@@ -214,6 +214,26 @@ export async function shot(page, name) {
   return file;
 }
 
+// The screen's safe area as a phone with a notch has it: the page's
+// env(safe-area-inset-*) from now on (CSS pixels; a side not named has none).
+export async function safeArea(page, insets) {
+  await (await cdpOf(page)).send("Emulation.setSafeAreaInsetsOverride", { insets });
+}
+
+// The colours [r, g, b] of a screenshot (a PNG file's bytes) at CSS points [[x, y], …],
+// read by the browser's own decoder.
+export async function shotColours(page, png, points) {
+  return pageEval(page, async ({ data, points, ratio }) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    return points.map(([x, y]) => Array.from(
+      g.getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data.slice(0, 3)));
+  }, { data: png.toString("base64"), points, ratio: phone.ratio });
+}
+
 export function storedPrefs(page) {
   return pageEval(page, () => JSON.parse(window.localStorage.getItem("perch.prefs") || "null"));
 }
