@@ -66,6 +66,13 @@ function(perch_page_site target site)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
             ${site}/manifest.webmanifest
     DEPENDS ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
+  # The install card's screenshots (web/screenshots.mjs takes them).
+  set(shots ${site}/screenshots/narrow.png ${site}/screenshots/wide.png)
+  add_custom_command(OUTPUT ${shots}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/screenshots/narrow.png
+            ${CMAKE_SOURCE_DIR}/web/screenshots/wide.png ${site}/screenshots
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/screenshots/narrow.png ${CMAKE_SOURCE_DIR}/web/screenshots/wide.png)
   set(icons ${site}/icons/icon-192.png ${site}/icons/icon-512.png)
   add_custom_command(OUTPUT ${icons}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
@@ -76,7 +83,7 @@ function(perch_page_site target site)
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DPAGE=${CMAKE_SOURCE_DIR}/web/index.html.in
             -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
     COMMAND node ${CMAKE_SOURCE_DIR}/web/compress.mjs ${site}
-    DEPENDS ${target} ${site}/manifest.webmanifest ${icons} ${CMAKE_SOURCE_DIR}/web/index.html.in
+    DEPENDS ${target} ${site}/manifest.webmanifest ${icons} ${shots} ${CMAKE_SOURCE_DIR}/web/index.html.in
             ${CMAKE_SOURCE_DIR}/web/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
             ${CMAKE_SOURCE_DIR}/web/compress.mjs
     BYPRODUCTS ${site}/index.html ${site}/sw.js

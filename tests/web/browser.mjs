@@ -204,12 +204,13 @@ export function stackPath(index) {
 // The picture on the screen as a PNG. Not page.screenshot: it runs a script
 // in the page first (to hide the caret), which counts as a touch and would let
 // the sound start before the player's own first one.
-export async function shot(page, name) {
-  mkdirSync(shotDir, { recursive: true });
-  const file = join(shotDir, name);
+// `scale`: the picture's pixels a CSS pixel; `dir`: where it goes.
+export async function shot(page, name, { scale = phone.ratio, dir = shotDir } = {}) {
+  mkdirSync(dir, { recursive: true });
+  const file = join(dir, name);
   const { width, height } = page.viewportSize();
   const { data } = await (await cdpOf(page)).send("Page.captureScreenshot", {
-    format: "png", clip: { x: 0, y: 0, width, height, scale: phone.ratio } });
+    format: "png", clip: { x: 0, y: 0, width, height, scale } });
   writeFileSync(file, Buffer.from(data, "base64"));
   return file;
 }
