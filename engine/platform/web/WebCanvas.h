@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/ScreenFit.h"
-#include "engine/platform/PointerSample.h"
+#include "engine/platform/InputSample.h"
 
 namespace engine {
 
@@ -34,7 +34,9 @@ public:
     int height() const { return height_; }
     // The safe area's insets, in drawing-buffer pixels.
     const ScreenInsets& safeInsets() const { return insets_; }
-    std::vector<PointerSample> TakePointer();
+    // The pointer queued since the last call (the page has no keys to give:
+    // nothing on it takes typed text).
+    InputSamples TakeInput();
     // Called when the page is hidden (another tab, the home screen) or closed.
     void OnHidden(std::function<void()> callback);
 
