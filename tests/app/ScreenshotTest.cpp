@@ -112,8 +112,9 @@ int CountInBox(const Png& png, const json& bounds, Rgb colour, float tolerance, 
     return n;
 }
 
-// A sprite as it is painted: the mean colour of its opaque texels and the
-// share of its rectangle they cover.
+// A sprite as it is painted: the mean colour of its opaque texels (with `inset`, only of those
+// that far inside its edge, so a rim does not count) and the share of its rectangle the opaque
+// texels cover.
 struct SpriteLook {
     Rgb mean;
     float coverage = 0;
@@ -125,7 +126,7 @@ const game::art::GameArt& Art() {
     return *art;
 }
 
-SpriteLook LookOf(const std::string& sprite) {
+SpriteLook LookOf(const std::string& sprite, int inset = 0) {
     const engine::SpriteAtlas& atlas = Art().atlas;
     const int id = atlas.Find(sprite);
     if (id == engine::SpriteAtlas::kNone) return {};
@@ -133,18 +134,26 @@ SpriteLook LookOf(const std::string& sprite) {
     const engine::Bitmap& page = atlas.pages()[size_t(f.page)];
     const int x0 = int(f.u0 * float(page.width)), x1 = int(f.u1 * float(page.width));
     const int y0 = int(f.v0 * float(page.height)), y1 = int(f.v1 * float(page.height));
+    const int top = std::min(y0, y1), bottom = std::max(y0, y1);
+    auto solid = [&](int x, int y) {
+        return x >= x0 && x < x1 && y >= top && y < bottom && page.at(x, y)[3] >= 200;
+    };
     double r = 0, g = 0, b = 0;
-    int opaque = 0, all = 0;
-    for (int y = std::min(y0, y1); y < std::max(y0, y1); ++y)
+    int opaque = 0, all = 0, inner = 0;
+    for (int y = top; y < bottom; ++y)
         for (int x = x0; x < x1; ++x) {
             const std::uint8_t* p = page.at(x, y);
             ++all;
             if (p[3] < 200) continue;
             ++opaque;  // premultiplied, so nearly opaque texels are nearly their colour
+            if (inset > 0 && !(solid(x - inset, y) && solid(x + inset, y) && solid(x, y - inset) &&
+                               solid(x, y + inset)))
+                continue;
+            ++inner;
             r += p[0], g += p[1], b += p[2];
         }
-    if (!opaque) return {};
-    return {{float(r / opaque), float(g / opaque), float(b / opaque)},
+    if (!inner) return {};
+    return {{float(r / inner), float(g / inner), float(b / inner)},
             float(opaque) / float(all),
             float(x1 - x0) / float(std::max(1, std::abs(y1 - y0)))};
 }
@@ -261,7 +270,8 @@ void CheckBranches(const Shot& s, std::vector<std::string>& problems) {
     if (stacks.empty()) problems.push_back("no branch in play");
     const Rgb fog = LookOf(std::string(game::sprites::kFog)).mean;
     for (const json& st : stacks) {
-        const SpriteLook look = LookOf(st.value("sprite", ""));
+        // The bark's own colour, inside the rim every branch is drawn with.
+        const SpriteLook look = LookOf(st.value("sprite", ""), 5);
         if (look.coverage <= 0) {
             problems.push_back("branch " + st["index"].dump() + " has no painted sprite");
             continue;
@@ -363,6 +373,23 @@ std::string Join(const std::vector<std::string>& lines) {
     return out;
 }
 
+// The win panel open over an empty board, its labels drawn, and every rule of a frame kept.
+void CheckWinPanel(const Shot& s) {
+    if (s.report.is_null()) return;
+    EXPECT_TRUE(s.report["panels"]["win"].get<bool>()) << "the win panel is open";
+    for (const json& st : s.report["stacks"]) EXPECT_TRUE(st["types"].empty());
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    int winLabels = 0;
+    for (const json& l : s.report["labels"])
+        winLabels +=
+            l["path"].get<std::string>().starts_with("Canvas/WinPanel") && l["coveredBy"].is_null();
+    EXPECT_GT(winLabels, 0) << "the win panel's labels are drawn";
+    CheckLabels(s, problems);
+    CheckFrame(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
 constexpr Size kSizes[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}};
 
 // The fourth bird's entry flights are under way by this frame on a full board.
@@ -371,6 +398,8 @@ constexpr int kFlightFrame = 170;
 constexpr int kSettledFrame = 300;
 // Level indices: the first level, a fog level, a level of twelve branches.
 constexpr int kFirstLevel = 0, kFogLevel = 9, kTwelveBranches = 135;
+// A level without the tutorial or the rating prompt, all birds landed.
+constexpr int kPlainLevel = 3;
 
 class ScreenshotTest : public ::testing::TestWithParam<Size> {
 protected:
@@ -429,6 +458,27 @@ protected:
         std::vector<std::string> taps;
         frame = kSettledFrame;
         for (const game::LevelMove& m : guided) {
+            taps.insert(taps.end(),
+                        {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
+            taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.to)],
+                                                    frame + kPickFrames)});
+            frame += kMoveFrames;
+        }
+        return taps;
+    }
+
+    // The taps that play `start`'s board to its end as the solver finds it, a move a second
+    // and a half from `frame` on; `frame` ends after the last move.
+    std::vector<std::string> SolvingTaps(const Shot& start, int& frame) const {
+        std::vector<std::vector<int>> branches;
+        for (const json& st : start.report["stacks"])
+            branches.push_back(st["types"].get<std::vector<int>>());
+        const game::SolveResult plan =
+            game::LevelSolver::Solve(game::LevelBoard(branches, game::PlayRules::Classic));
+        EXPECT_TRUE(plan.solved());
+        constexpr int kMoveFrames = 90, kPickFrames = 20;
+        std::vector<std::string> taps;
+        for (const game::LevelMove& m : plan.moves) {
             taps.insert(taps.end(),
                         {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
             taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.to)],
@@ -553,20 +603,36 @@ TEST_P(ScreenshotTest, FirstLevelPlayedToTheWinPanel) {
     // The last branch flies away, and the win panel opens two seconds after.
     std::vector<std::string> args = Frames(kFirstLevel, frame + 8 * 60);
     args.insert(args.end(), taps.begin(), taps.end());
-    const Shot s = Take("win", args);
+    CheckWinPanel(Take("win", args));
+}
+
+// The second level played as its guide asks (the move 1 to 2, then the extra branch) and on to
+// its end, and the fourth level played to its end: each shows its win panel.
+TEST_P(ScreenshotTest, SecondAndFourthLevelsPlayedToTheirWinPanels) {
+    constexpr int kSecond = 1, kFourth = kPlainLevel;
+    const Shot fourth = Take("win4_start", Frames(kFourth, kSettledFrame));
     if (HasFailure()) return;
-    EXPECT_TRUE(s.report["panels"]["win"].get<bool>()) << "the win panel is open";
-    for (const json& st : s.report["stacks"]) EXPECT_TRUE(st["types"].empty());
-    std::vector<std::string> problems;
-    CheckNotBlank(s.png, problems);
-    int winLabels = 0;
-    for (const json& l : s.report["labels"])
-        winLabels +=
-            l["path"].get<std::string>().starts_with("Canvas/WinPanel") && l["coveredBy"].is_null();
-    EXPECT_GT(winLabels, 0) << "the win panel's labels are drawn";
-    CheckLabels(s, problems);
-    CheckFrame(s, problems);
-    EXPECT_TRUE(problems.empty()) << Join(problems);
+    int frame = kSettledFrame;
+    std::vector<std::string> taps = SolvingTaps(fourth, frame);
+    if (HasFailure()) return;
+    CheckWinPanel(Run("win_level4", kFourth, frame + 8 * 60, taps));
+
+    const Shot second = Take("win2_start", Frames(kSecond, kSettledFrame));
+    if (HasFailure()) return;
+    ASSERT_EQ(second.report["stacks"].size(), 3u) << "the tutorial hides one branch";
+    std::vector<std::string> guided = {"--tap", TapOn(second.report["stacks"][1], kSettledFrame),
+                                       "--tap",
+                                       TapOn(second.report["stacks"][2], kSettledFrame + 30)};
+    Press(guided, {{kSettledFrame + 100, "btnAddStack"}});
+    constexpr int kFreePlay = kSettledFrame + 200;
+    const Shot added = Run("win2_added", kSecond, kFreePlay, guided);
+    if (HasFailure()) return;
+    ASSERT_EQ(added.report["stacks"].size(), 4u) << "the extra branch is on the board";
+    frame = kFreePlay;
+    taps = SolvingTaps(added, frame);
+    if (HasFailure()) return;
+    guided.insert(guided.end(), taps.begin(), taps.end());
+    CheckWinPanel(Run("win_level2", kSecond, frame + 8 * 60, guided));
 }
 
 // The label at that path in a shot's report, or null.
@@ -925,9 +991,6 @@ int LabelsUnder(const Shot& s, const std::string& prefix) {
     return n;
 }
 
-// A level without the tutorial or the rating prompt, all birds landed.
-constexpr int kPlainLevel = 3;
-
 TEST_P(ScreenshotTest, SettingsPanelShowsItsSwitchesAndTheStorePage) {
     std::vector<std::string> args = Frames(kPlainLevel, kSettledFrame + 30);
     Press(args, {{kSettledFrame, "btnSettings"},
@@ -962,21 +1025,9 @@ TEST_P(ScreenshotTest, RatingPopupAfterTheThirdLevelWithFourStarsLit) {
     constexpr int kLevel = 2;
     const Shot start = Take("rate_start", Frames(kLevel, kSettledFrame));
     if (HasFailure()) return;
-    std::vector<std::vector<int>> branches;
-    for (const json& st : start.report["stacks"])
-        branches.push_back(st["types"].get<std::vector<int>>());
-    const game::SolveResult plan =
-        game::LevelSolver::Solve(game::LevelBoard(branches, game::PlayRules::Classic));
-    ASSERT_TRUE(plan.solved());
-    constexpr int kMoveFrames = 90, kPickFrames = 20;
-    std::vector<std::string> args;
     int frame = kSettledFrame;
-    for (const game::LevelMove& m : plan.moves) {
-        args.insert(args.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
-        args.insert(args.end(),
-                    {"--tap", TapOn(start.report["stacks"][size_t(m.to)], frame + kPickFrames)});
-        frame += kMoveFrames;
-    }
+    std::vector<std::string> args = SolvingTaps(start, frame);
+    if (HasFailure()) return;
     const int end = frame + 8 * 60;
     Press(args, {{end - 10, "btnStar4"}});
     std::vector<std::string> all = Frames(kLevel, end);
