@@ -49,14 +49,14 @@ struct ArcCase {
 
 // More shapes than the painters keep, differing in one value each.
 const std::vector<StarCase> kStars = {
-    {{60, 60}, 54, 24, 5, 0},   {{60, 56}, 54, 24, 5, 0},    {{60, 60}, 46, 24, 5, 0},
-    {{60, 60}, 54, 20, 5, 0},   {{60, 60}, 54, 24, 8, 0},    {{60, 60}, 54, 24, 5, 0.3f},
-    {{24, 24}, 14, 4, 4, 0},    {{40, 40}, 17, 7.5f, 5, 0},  {{64, 64}, 50, 38, 30, 0},
+    {{60, 60}, 54, 24, 5, 0}, {{60, 56}, 54, 24, 5, 0},   {{60, 60}, 46, 24, 5, 0},
+    {{60, 60}, 54, 20, 5, 0}, {{60, 60}, 54, 24, 8, 0},   {{60, 60}, 54, 24, 5, 0.3f},
+    {{24, 24}, 14, 4, 4, 0},  {{40, 40}, 17, 7.5f, 5, 0}, {{64, 64}, 50, 38, 30, 0},
 };
 const std::vector<ArcCase> kArcs = {
-    {{64, 64}, 30, 7, -1.1f, 3.14f}, {{64, 64}, 32, 7, 1.95f, 7.2f}, {{64, 86}, 20, 6, 0, 3.14f},
-    {{66, 64}, 22, 5, -0.94f, 0.94f}, {{66, 64}, 40, 5, -0.94f, 0.94f},
-    {{70, 22}, 12, 6, -2.8f, 1.57f},
+    {{64, 64}, 30, 7, -1.1f, 3.14f},  {{64, 64}, 32, 7, 1.95f, 7.2f},
+    {{64, 86}, 20, 6, 0, 3.14f},      {{66, 64}, 22, 5, -0.94f, 0.94f},
+    {{66, 64}, 40, 5, -0.94f, 0.94f}, {{70, 22}, 12, 6, -2.8f, 1.57f},
 };
 
 std::vector<Vec2> Points() {
@@ -83,8 +83,8 @@ TEST(PainterShapes, AnArcReadsTheSameWhateverShapesCameBefore) {
             for (const ArcCase& a : kArcs) {
                 ASSERT_EQ(game::art::Arc(p, a.c, a.radius, a.thickness, a.a0, a.a1),
                           FreshArc(p, a.c, a.radius, a.thickness, a.a0, a.a1))
-                    << "arc at " << a.c.x << "," << a.c.y << " r " << a.radius << " from "
-                    << a.a0 << " to " << a.a1 << ", point " << p.x << "," << p.y;
+                    << "arc at " << a.c.x << "," << a.c.y << " r " << a.radius << " from " << a.a0
+                    << " to " << a.a1 << ", point " << p.x << "," << p.y;
                 // A star between two arcs, as a distance that joins both asks.
                 const StarCase& s = kStars[size_t(p.x) % kStars.size()];
                 ASSERT_EQ(game::art::Star(p, s.c, s.outer, s.inner, s.points, s.rotation),
