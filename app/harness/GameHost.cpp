@@ -15,6 +15,7 @@
 #include "game/anim/TweenControl.h"
 #include "game/core/Bird.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelFile.h"
 #include "game/core/Stack.h"
 #include "game/modes/FogMode.h"
 #include "game/modes/Tutorial.h"
@@ -75,7 +76,8 @@ GameHost::GameHost(GameHostSetup setup)
                                          .progressKeys = game::GameManager::ProgressKeys()});
         table.prefs = filePrefs_.get();
     }
-    if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);
+    if (!setup_.levelsDir.empty())
+        headless_.assets.movedFolder({std::string(game::kLevelResourceFolder), setup_.levelsDir});
     headless_.ads.options().fillRate = setup_.adFillPercent / 100.0;
     LoadRemoteValues();
     if (setup_.openSound) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/platform/FileTextResources.h"
+#include "game/core/LevelFile.h"
 #include "game/tools/LevelDesigner.h"
 #include "game/tools/LevelFolder.h"
 
@@ -70,10 +71,9 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& folder,
         return result;
     }
     // Read as the game reads its level files: the same size cap and checks.
-    const engine::FileTextResources files(folder, folder);
+    const engine::FileTextResources files(folder, {std::string(kLevelResourceFolder), folder});
     for (const LevelFolder::Entry& entry : entries) {
-        const std::string path = std::string(engine::FileTextResources::kLevelsPrefix) + "level_" +
-                                 std::to_string(entry.level);
+        const std::string path = LevelResourcePath(entry.level);
         const engine::TextResult text = files.Load(path);
         if (!text.text) {
             LevelCheckRow row;

@@ -1,10 +1,11 @@
 #include "game/tools/LevelFolder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <set>
 #include <system_error>
+
+#include "game/core/LevelFile.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ bool LevelFolder::Prepare(const std::vector<int>& levels, ToolLog& log) {
     if (overwrite_) return true;
     std::set<int> present;
     for (const int level : levels) {
-        if (std::filesystem::exists(folder_ / FileName(level), error)) present.insert(level);
+        if (std::filesystem::exists(folder_ / LevelFileName(level), error)) present.insert(level);
     }
     if (present.empty()) return true;
     std::string names;
@@ -29,7 +30,7 @@ bool LevelFolder::Prepare(const std::vector<int>& levels, ToolLog& log) {
             names += " and " + std::to_string(present.size() - 5) + " more";
             break;
         }
-        names += (names.empty() ? "" : ", ") + FileName(level);
+        names += (names.empty() ? "" : ", ") + LevelFileName(level);
     }
     log.LogError(names + (present.size() == 1 ? " is" : " are") + " already in " +
                  folder_.string() +
@@ -38,13 +39,13 @@ bool LevelFolder::Prepare(const std::vector<int>& levels, ToolLog& log) {
 }
 
 bool LevelFolder::Write(const GeneratedLevel& record, ToolLog& log) {
-    const std::filesystem::path file = folder_ / FileName(record.level);
+    const std::filesystem::path file = folder_ / LevelFileName(record.level);
     std::string error;
     if (!WriteFileAtomically(file, record.data.ToJson() + "\n", error)) {
         log.LogError("Cannot write " + file.string() + ": " + error);
         return false;
     }
-    std::string line = "Wrote " + FileName(record.level) + ": " +
+    std::string line = "Wrote " + LevelFileName(record.level) + ": " +
                        std::to_string(record.data.numStack) + " branches";
     if (record.solverMoves >= 0) {
         line += ", won in " + std::to_string(record.solverMoves) + " moves";
@@ -67,17 +68,9 @@ bool LevelFolder::List(const std::filesystem::path& folder, std::vector<Entry>& 
     for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::filesystem::directory_entry& item = *it;
         const std::string name = item.path().filename().string();
-        constexpr std::string_view kPrefix = "level_", kSuffix = ".json";
-        if (name.size() <= kPrefix.size() + kSuffix.size() || name.rfind(kPrefix, 0) != 0 ||
-            name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
-            continue;
-        }
-        const char* first = name.data() + kPrefix.size();
-        const char* last = name.data() + name.size() - kSuffix.size();
-        int level = 0;
-        const auto [ptr, bad] = std::from_chars(first, last, level);
-        if (bad != std::errc{} || ptr != last || level < 1 || *first == '0') continue;
-        entries.push_back({level, item.path()});
+        const std::optional<int> level = LevelOfFileName(name);
+        if (!level) continue;
+        entries.push_back({*level, item.path()});
     }
     if (ec) {
         error = "cannot list " + folder.string() + ": " + ec.message();
