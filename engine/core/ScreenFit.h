@@ -11,19 +11,12 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/platform/ScreenInsets.h"
 
 namespace engine {
 
 class Camera;
 class Engine;
-
-// How far in from each edge of the screen (pixels) its buttons and labels
-// keep: clear of a notch, rounded corners and a home indicator. The art is
-// drawn to the edges all the same.
-struct ScreenInsets {
-    float top = 0, right = 0, bottom = 0, left = 0;
-    bool operator==(const ScreenInsets&) const = default;
-};
 
 struct DesignScreen {
     static constexpr int kWidth = 1080;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ScreenFit.h"
 #include "engine/platform/InputSample.h"
+#include "engine/platform/ScreenInsets.h"
 
 namespace engine {
 
