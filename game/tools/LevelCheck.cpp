@@ -61,20 +61,20 @@ LevelCheckRow CheckLevel(int level, const std::string& text, const DifficultyOpt
 }
 
 LevelCheckResult CheckLevelFolder(const std::filesystem::path& folder,
-                                  const DifficultyOptions& options) {
+                                  const DifficultyOptions& options, engine::IFileLayer& files) {
     LevelCheckResult result;
     std::vector<LevelFolder::Entry> entries;
-    if (!LevelFolder::List(folder, entries, result.error)) return result;
+    if (!LevelFolder::List(folder, entries, result.error, files)) return result;
     if (entries.empty()) {
         result.error = "no level files (level_N.json) in " + folder.string();
         return result;
     }
     // Read as the game reads its level files: the same size cap and checks.
-    const engine::FileTextResources files(folder, folder);
+    const engine::FileTextResources levels(folder, folder, &files);
     for (const LevelFolder::Entry& entry : entries) {
         const std::string path = std::string(engine::FileTextResources::kLevelsPrefix) + "level_" +
                                  std::to_string(entry.level);
-        const engine::TextResult text = files.Load(path);
+        const engine::TextResult text = levels.Load(path);
         if (!text.text) {
             LevelCheckRow row;
             row.level = entry.level;

@@ -376,7 +376,7 @@ TEST(PreferenceFaultTest, AStoreFromANewerVersionIsNeverRenamedReadOrWrittenOver
     const std::string newer =
         perch_test::AsNewerVersionWrites(*disk.Contents(kFolder / "prefs.json"));
     disk.Put(kFolder / "prefs.json", newer);
-    const std::vector<std::string> before = disk.List(kFolder);
+    const std::vector<std::string> before = disk.List(kFolder).names;
     for (int start = 0; start < 2; ++start) {
         MemoryLog log;
         JsonFilePreferenceStore store(Options(disk, &log));
@@ -390,7 +390,7 @@ TEST(PreferenceFaultTest, AStoreFromANewerVersionIsNeverRenamedReadOrWrittenOver
         EXPECT_NE(store.lastSaveError().find("newer version"), std::string::npos);
     }
     EXPECT_EQ(disk.Contents(kFolder / "prefs.json"), newer);
-    EXPECT_EQ(disk.List(kFolder), before);
+    EXPECT_EQ(disk.List(kFolder).names, before);
     EXPECT_EQ(LevelIn(disk, "prefs.json.bak"), 8);
 }
 
