@@ -272,12 +272,7 @@ int RunDesktop(const AppOptions& options) {
             continue;
         }
         const double now = window.time();
-        for (const engine::KeySample& k : window.TakeKeys()) {
-            if (k.kind == engine::KeySample::Kind::Text) engine.eventSystem().TypeText(k.text);
-            if (k.kind == engine::KeySample::Kind::Backspace) engine.eventSystem().Backspace();
-            if (k.kind == engine::KeySample::Kind::Enter) engine.eventSystem().Enter();
-        }
-        loop.Frame(window.TakePointer(), w, h, now - last);
+        loop.Frame(window.TakeInput(), w, h, now - last);
         last = now;
         window.SwapBuffers();
         if (first) {

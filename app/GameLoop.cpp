@@ -97,6 +97,21 @@ void GameLoop::Deliver(const engine::PointerSample& p) {
     }
 }
 
+void GameLoop::Deliver(const engine::KeySample& k) {
+    if (!engine_) return;
+    switch (k.kind) {
+        case engine::KeySample::Kind::Text:
+            engine_->eventSystem().TypeText(k.text);
+            break;
+        case engine::KeySample::Kind::Backspace:
+            engine_->eventSystem().Backspace();
+            break;
+        case engine::KeySample::Kind::Enter:
+            engine_->eventSystem().Enter();
+            break;
+    }
+}
+
 void GameLoop::Draw(int width, int height) {
     if (!engine_) {
         // The loading screen's colour until the scene is there.
@@ -108,12 +123,12 @@ void GameLoop::Draw(int width, int height) {
     renderer_.Draw(list_, width, height);
 }
 
-void GameLoop::Frame(std::span<const engine::PointerSample> pointer, int width, int height,
-                     double seconds) {
+void GameLoop::Frame(const engine::InputSamples& input, int width, int height, double seconds) {
     if (engine_) {
+        for (const engine::KeySample& k : input.keys) Deliver(k);
         if (width != engine_->screenWidth() || height != engine_->screenHeight())
             engine_->SetScreenSize(width, height);
-        for (const engine::PointerSample& p : pointer) Deliver(p);
+        for (const engine::PointerSample& p : input.pointer) Deliver(p);
         // A long stall (a dragged window, a hidden tab) counts as one tenth of a second.
         engine_->Step(float(std::clamp(seconds, 0.0, 0.1)));
     }

@@ -1,6 +1,6 @@
 // The game's frame, one for the desktop window and the page: a few start-up
 // steps (the renderer, the art a piece at a time, the scene), then Frame():
-// the pointer's samples to the event system, the screen size, one step of
+// the keys and the pointer's samples to the event system, the screen size, one step of
 // the game and the draw. The desktop runs the start-up at once and calls
 // Frame() in its loop; the page runs a start-up step per animation frame
 // behind its loading bar, so its first pixels come early, then Frame().
@@ -9,12 +9,11 @@
 
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/PointerSample.h"
+#include "engine/platform/InputSample.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -53,12 +52,13 @@ public:
     // Share of the start-up done, 0 to 1.
     float startProgress() const;
 
-    // One frame: input, resize, step, draw into the bound framebuffer of
-    // `width` x `height` pixels. Before the scene is loaded it only clears.
-    void Frame(std::span<const engine::PointerSample> pointer, int width, int height,
-               double seconds);
+    // One frame: the keys, resize, the pointer, step, draw into the bound
+    // framebuffer of `width` x `height` pixels. Before the scene is loaded it
+    // only clears (the input is dropped).
+    void Frame(const engine::InputSamples& input, int width, int height, double seconds);
     // Its parts, for runners that step without drawing (screenshots).
     void Deliver(const engine::PointerSample& sample);
+    void Deliver(const engine::KeySample& sample);
     void Draw(int width, int height);
 
     engine::Engine& engine() { return *engine_; }

@@ -94,12 +94,14 @@ EM_JS(void, perch_page_test_hook, (), {
 };
 });
 
-// The frame callback's own cost and the time between frames, the last ten
-// seconds of them, and the birds in the air after each frame (read once the
-// frame's time is taken), for the benchmark.
+// The frame callback's own cost, the time between frames and when each
+// callback began (the page's clock, performance.now()), the last ten seconds
+// of them, and the birds in the air after each frame (read once the frame's
+// time is taken), for the benchmark.
 struct FrameTimes {
     static constexpr size_t kKeep = 600;
     std::vector<float> callbackMs, intervalMs, flying;
+    std::vector<double> atMs;
     template <class T>
     static void Add(std::vector<T>& v, T value) {
         if (v.size() >= kKeep) v.erase(v.begin());
@@ -170,14 +172,15 @@ void Frame() {
         a.last = t0;
         return;
     }
-    a.loop->Frame(a.canvas.TakePointer(), w, h, (t0 - a.last) / 1000.0);
+    a.loop->Frame(a.canvas.TakeInput(), w, h, (t0 - a.last) / 1000.0);
     a.services.prefs.WriteIfChanged();
     TellStore(a);
 #ifdef PERCH_TEST_HOOK
     const double t1 = emscripten_get_now();
     FrameTimes::Add(a.times.intervalMs, float(t0 - a.last));
     FrameTimes::Add(a.times.callbackMs, float(t1 - t0));
-    FrameTimes::Add(a.times.flying, float(a.view->Board().flying));
+    FrameTimes::Add(a.times.atMs, t0);
+    FrameTimes::Add(a.times.flying, float(a.view->Flying()));
 #endif
     a.last = t0;
 }
@@ -249,11 +252,12 @@ EMSCRIPTEN_KEEPALIVE const char* perch_control(const char* line) {
 }
 
 // The frame times kept so far as JSON, then forgotten:
-// {"callbackMs":[…],"intervalMs":[…],"flying":[…]} (flying on test pages only).
+// {"callbackMs":[…],"intervalMs":[…],"atMs":[…],"flying":[…]}.
 EMSCRIPTEN_KEEPALIVE const char* perch_frame_times() {
     if (!app) return "{}";
     nlohmann::json j = {{"callbackMs", app->times.callbackMs},
                         {"intervalMs", app->times.intervalMs},
+                        {"atMs", app->times.atMs},
                         {"flying", app->times.flying}};
     app->times = {};
     app->reply = j.dump();

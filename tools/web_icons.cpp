@@ -10,7 +10,7 @@
 
 #include "engine/render/Bitmap.h"
 #include "game/art/GameArt.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 
 namespace {
 

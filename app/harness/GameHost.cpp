@@ -21,11 +21,11 @@
 #include "game/modes/Tutorial.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/AnalyticsController.h"
-#include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/RandomReward.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 using nlohmann::json;
@@ -202,6 +202,27 @@ T* GameHost::Cached(engine::Ref<T>& slot) {
     return p;
 }
 
+int GameHost::Flying() {
+    game::GameManager* gm = Cached(gm_);
+    if (!gm) return 0;
+    int flying = 0;
+    game::TweenControl* tc = game::TweenControl::GetInstance();
+    // Birds in the air: flying a tween, or on a branch and not shown yet
+    // (waiting for their entry flight).
+    for (game::Bird* b : gm->PoolBird()) {
+        if (!b->gameObject()->activeInHierarchy()) continue;
+        for (const engine::Tween& t : tc->GetTweener(b->transform()))
+            if (t.IsActive()) {
+                ++flying;
+                break;
+            }
+    }
+    for (game::Stack* st : gm->LstStack())
+        for (game::Bird* b : st->lstCurBird)
+            if (!b->gameObject()->activeInHierarchy()) ++flying;
+    return flying;
+}
+
 BoardView GameHost::Board() {
     BoardView v;
     v.frame = engine_->time().frameCount;
@@ -215,25 +236,13 @@ BoardView GameHost::Board() {
     v.finish = gm->finish();
     v.inputBlocked = ui ? ui->inputBlocked() : false;
 
-    game::TweenControl* tc = game::TweenControl::GetInstance();
-    // Birds in the air: flying a tween, or on a branch and not shown yet
-    // (waiting for their entry flight).
-    for (game::Bird* b : gm->PoolBird()) {
-        if (!b->gameObject()->activeInHierarchy()) continue;
-        for (const engine::Tween& t : tc->GetTweener(b->transform()))
-            if (t.IsActive()) {
-                ++v.flying;
-                break;
-            }
-    }
+    v.flying = Flying();
     for (game::Stack* st : gm->LstStack()) {
         BoardBranch branch;
         branch.index = st->index;
         branch.active = st->gameObject()->activeInHierarchy();
-        for (game::Bird* b : st->lstCurBird) {
-            if (!b->gameObject()->activeInHierarchy()) ++v.flying;
+        for (game::Bird* b : st->lstCurBird)
             branch.birds.push_back({b->type(), b->Fog() && b->Fog()->activeSelf()});
-        }
         branch.moving = st->isMoving();
         branch.moveFinish = st->moveFinish;
         branch.pressable = st->btn && st->btn->interactable();
@@ -244,7 +253,7 @@ BoardView GameHost::Board() {
     if (!v.choosed) v.selectedStack = -1;
     v.selectedCount = v.choosed ? int(gm->tempBirdChoose.size()) : 0;
     v.countMove = gm->countMove;
-    v.coins = engine_->services().prefs->GetInt("coin", 0);
+    v.coins = engine_->services().prefs->GetInt(game::GameManager::kKeyCoin, 0);
     if (game::Tutorial* tut = Cached(tut_)) {
         v.tutorialStep = tut->CountTut();
         if (Shown(tut->handTut)) {

@@ -70,6 +70,8 @@ public:
     engine::Vec3 DesignToWorld(float x, float y) override;
     engine::Vec2 WorldToDesign(engine::Vec3 world) override;
     BoardView Board() override;
+    // The birds in the air (Board().flying), counted without the rest of the board.
+    int Flying();
     nlohmann::json State() override;
     engine::Button* ButtonField(std::string_view name) override;
     std::vector<std::string> ButtonFieldNames() override;

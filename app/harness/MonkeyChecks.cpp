@@ -21,11 +21,11 @@
 #include "game/core/Stack.h"
 #include "game/modes/FogMode.h"
 #include "game/scenes/GameScene.h"
-#include "game/services/ShopController.h"
 #include "game/services/Vibrate.h"
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/CoinLabel.h"
 #include "game/ui/ItemControl.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 namespace monkey {

@@ -7,7 +7,12 @@
 //   cached copy), at most 1 s (the median of five visits); and the art
 //   painted and the game ready at most 800 ms after navigation;
 // - frame callback: what the page's one frame callback costs on average
-//   while the forty birds of a twelve-branch level fly in, at most 0.7 ms;
+//   while the forty birds of a twelve-branch level fly in, at most 0.7 ms of
+//   the page thread's processor time (Chromium's trace gives each animation
+//   frame's thread time: the callback, the page's loop around it and the
+//   tests' bookkeeping after it, so a little more than the callback). Its
+//   wall time is printed beside it: on a machine other work shares, a wall
+//   time is mostly the waits for a processor;
 // - frame rate: a steady 60 frames a second, read from the page's own frame
 //   times (the mean interval within 5 % of 1/60 s, and few long frames).
 // - idle-time work: the page renders its sounds between frames, in calls of
@@ -15,10 +20,10 @@
 // Also printed: the longest frame from the one that builds the scene (the
 // last start-up step) through the level's first seconds, read from the
 // page's animation frames.
-import { readFileSync, readdirSync, statSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants } from "node:zlib";
-import { loadavg } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import {
   launchPhone, serveSite, siteDir, state, testSiteDir, waitState,
 } from "../../tests/web/browser.mjs";
@@ -83,6 +88,31 @@ try {
   report("art painted and game ready after navigation (median of 5)", median(readies).toFixed(0),
          budgets.readyMs, " ms", median(readies) <= budgets.readyMs,
          `; all ${readies.map((v) => v.toFixed(0)).join(", ")} ms`);
+  // One more visit under Chromium's trace: how much of that time the page's
+  // thread worked (its tasks' thread time from navigation until the game was
+  // ready), against the waits for a processor that a shared machine adds.
+  {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    const traceDir = mkdtempSync(join(tmpdir(), "perch-bench-"));
+    await browser.startTracing(page, { path: join(traceDir, "trace.json"), categories: [
+      "devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"] });
+    await page.goto(site.url + "index.html");
+    await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
+    await browser.stopTracing();
+    const readyMs = await page.evaluate(() => window.perchPage.readyMs);
+    const trace = JSON.parse(readFileSync(join(traceDir, "trace.json"), "utf8")).traceEvents;
+    rmSync(traceDir, { recursive: true, force: true });
+    const ready = trace.find((e) => e.name === "perch-game-ready");
+    const start = trace.find((e) => e.name === "navigationStart" && e.pid === ready?.pid &&
+                                    /index\.html$/.test(e.args?.data?.documentLoaderURL ?? ""))?.ts;
+    const worked = trace.filter((e) => e.name === "RunTask" && e.ph === "X" && e.pid === ready?.pid &&
+                                       e.tid === ready?.tid && e.ts >= start && e.ts <= ready?.ts)
+      .reduce((sum, e) => sum + (e.tdur ?? 0), 0) / 1000;
+    console.log(`     that start-up's page thread worked ${ready ? worked.toFixed(0) : "?"} ms of the ` +
+                `${readyMs.toFixed(0)} ms until the game was ready (Chromium's trace)`);
+    await context.close();
+  }
 
   // The forty birds' entry flight, and the frame rate around it.
   const context = await phoneContext(browser);
@@ -115,16 +145,38 @@ try {
   await page.waitForFunction(() => window.perch !== undefined, null, { timeout: 30000 });
   await waitState(page, (s) => s.level === TWELVE_BRANCH_LEVEL, "level 136");
   await page.evaluate(() => window.perch.frameTimes());  // forget the start-up
+  // Chromium's trace of the same seconds: each animation frame's wall and
+  // thread time, and a mark that sets the trace's clock against the page's.
+  const traceDir = mkdtempSync(join(tmpdir(), "perch-bench-"));
+  await browser.startTracing(page, { path: join(traceDir, "trace.json"),
+                                     categories: ["devtools.timeline", "blink.user_timing"] });
+  const syncAt = await page.evaluate(() => performance.mark("perch-bench-sync").startTime);
   await page.waitForTimeout(8000);  // no calls into the page: its frames run undisturbed
+  await browser.stopTracing();
   const t = await page.evaluate(() => window.perch.frameTimes());
+  const trace = JSON.parse(readFileSync(join(traceDir, "trace.json"), "utf8")).traceEvents;
+  rmSync(traceDir, { recursive: true, force: true });
   const birds = (await state(page)).stacks.reduce((n, b) => n + b.birds.length, 0);
   const most = Math.max(...t.flying);
   const busy = t.callbackMs.filter((_, i) => t.flying[i] === most);
   const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
-  report(`frame callback while ${most} of ${birds} birds fly (mean of ${busy.length} frames)`,
-         mean(busy).toFixed(3), budgets.callbackMs, " ms", mean(busy) <= budgets.callbackMs,
-         `; over all ${t.callbackMs.length} frames ${mean(t.callbackMs).toFixed(3)} ms, ` +
-           `slowest ${Math.max(...t.callbackMs).toFixed(2)} ms`);
+  // The animation frame that ran each busy callback: the one whose span holds its start.
+  const sync = trace.find((e) => e.name === "perch-bench-sync");
+  const frameEvents = trace.filter((e) => e.name === "FireAnimationFrame" && e.ph === "X" &&
+                                          e.pid === sync?.pid);
+  const toPage = (us) => us / 1000 - sync.ts / 1000 + syncAt;
+  const busyCpu = [];
+  t.atMs.forEach((at, i) => {
+    if (t.flying[i] !== most) return;
+    const e = frameEvents.find((f) => toPage(f.ts) <= at + 0.05 && at <= toPage(f.ts + f.dur) + 0.05);
+    if (e && e.tdur !== undefined) busyCpu.push(e.tdur / 1000);
+  });
+  const cpu = busyCpu.length ? mean(busyCpu) : Infinity;
+  report(`frame callback while ${most} of ${birds} birds fly, processor time (mean of ` +
+         `${busyCpu.length} of ${busy.length} frames found in the trace)`,
+         cpu.toFixed(3), budgets.callbackMs, " ms", cpu <= budgets.callbackMs,
+         `; wall time ${mean(busy).toFixed(3)} ms (over all ${t.callbackMs.length} frames ` +
+           `${mean(t.callbackMs).toFixed(3)} ms, slowest ${Math.max(...t.callbackMs).toFixed(2)} ms)`);
   const intervals = t.intervalMs.slice(1);
   const fps = 1000 / mean(intervals);
   const long = intervals.filter((ms) => ms > 1.5 * (1000 / 60)).length;

@@ -10,7 +10,7 @@
 
 #include "game/art/Painter.h"
 #include "game/art/SpriteArt.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -4,7 +4,7 @@
 
 #include "game/art/Painter.h"
 #include "game/art/SpriteArt.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

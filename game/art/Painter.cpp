@@ -18,15 +18,78 @@ float Polygon(Vec2 p, const Vec2* v, int n) {
     return s * std::sqrt(d);
 }
 
-float Star(Vec2 p, Vec2 c, float outer, float inner, int points, float rotation) {
-    Vec2 v[24];
-    const int n = std::min(points, 12) * 2;
-    for (int i = 0; i < n; ++i) {
-        const float a = engine::kPi / 2 + rotation + float(i) * engine::kPi / float(n / 2);
-        const float r = (i % 2 == 0) ? outer : inner;
-        v[i] = {c.x + std::cos(a) * r, c.y + std::sin(a) * r};
+namespace {
+
+// The painters ask for the same shape at every pixel of a sprite: the
+// corners of a star and the ends of an arc are worked out once for a shape
+// and kept for the next pixels (the same sums, so the same pixels). A few
+// shapes are kept, for a distance that joins several; each painting thread
+// keeps its own.
+template <class Key, class Value, int kSlots = 4>
+class ShapeMemo {
+public:
+    template <class Make>
+    const Value& Get(const Key& key, Make&& make) {
+        for (Slot& s : slots_)
+            if (s.used && s.key == key) return s.value;
+        Slot& s = slots_[size_t(next_)];
+        next_ = (next_ + 1) % kSlots;
+        s.key = key;
+        make(s.value);
+        s.used = true;
+        return s.value;
     }
-    return Polygon(p, v, n);
+
+private:
+    struct Slot {
+        Key key{};
+        Value value{};
+        bool used = false;
+    };
+    Slot slots_[kSlots];
+    int next_ = 0;
+};
+
+struct StarKey {
+    Vec2 c;
+    float outer = 0, inner = 0, rotation = 0;
+    int points = 0;
+    bool operator==(const StarKey& o) const {
+        return c.x == o.c.x && c.y == o.c.y && outer == o.outer && inner == o.inner &&
+               rotation == o.rotation && points == o.points;
+    }
+};
+struct StarCorners {
+    Vec2 v[24];
+    int n = 0;
+};
+
+struct ArcKey {
+    Vec2 c;
+    float radius = 0, a0 = 0, a1 = 0;
+    bool operator==(const ArcKey& o) const {
+        return c.x == o.c.x && c.y == o.c.y && radius == o.radius && a0 == o.a0 && a1 == o.a1;
+    }
+};
+struct ArcEnds {
+    Vec2 e0, e1;
+};
+
+}  // namespace
+
+float Star(Vec2 p, Vec2 c, float outer, float inner, int points, float rotation) {
+    thread_local ShapeMemo<StarKey, StarCorners> memo;
+    const StarCorners& s =
+        memo.Get(StarKey{c, outer, inner, rotation, points}, [&](StarCorners& out) {
+            out.n = std::min(points, 12) * 2;
+            for (int i = 0; i < out.n; ++i) {
+                const float a =
+                    engine::kPi / 2 + rotation + float(i) * engine::kPi / float(out.n / 2);
+                const float r = (i % 2 == 0) ? outer : inner;
+                out.v[i] = {c.x + std::cos(a) * r, c.y + std::sin(a) * r};
+            }
+        });
+    return Polygon(p, s.v, s.n);
 }
 
 float Heart(Vec2 p, Vec2 c, float size) {
@@ -46,9 +109,12 @@ float Arc(Vec2 p, Vec2 c, float radius, float thickness, float a0, float a1) {
     while (a < a0) a += 2 * engine::kPi;
     while (a >= a0 + 2 * engine::kPi) a -= 2 * engine::kPi;
     if (a <= a1) return std::fabs(d.Length() - radius) - thickness;
-    const Vec2 e0{c.x + std::cos(a0) * radius, c.y + std::sin(a0) * radius};
-    const Vec2 e1{c.x + std::cos(a1) * radius, c.y + std::sin(a1) * radius};
-    return std::min((p - e0).Length(), (p - e1).Length()) - thickness;
+    thread_local ShapeMemo<ArcKey, ArcEnds> memo;
+    const ArcEnds& e = memo.Get(ArcKey{c, radius, a0, a1}, [&](ArcEnds& out) {
+        out.e0 = {c.x + std::cos(a0) * radius, c.y + std::sin(a0) * radius};
+        out.e1 = {c.x + std::cos(a1) * radius, c.y + std::sin(a1) * radius};
+    });
+    return std::min((p - e.e0).Length(), (p - e.e1).Length()) - thickness;
 }
 
 void Painter::VerticalGradient(Color bottom, Color top) {

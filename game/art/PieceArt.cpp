@@ -7,7 +7,7 @@
 #include "game/art/Painter.h"
 #include "game/art/Palette.h"
 #include "game/art/SpriteArt.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 
 namespace game::art {
 namespace {

@@ -11,9 +11,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/WorkerThreads.h"
 #include "engine/platform/Worker.h"
-#include "game/core/Bird.h"
-#include "game/services/SoundController.h"
-#include "game/ui/UIController.h"
+#include "game/art/SoundNames.h"
 
 namespace game::art {
 
@@ -173,18 +171,17 @@ struct Whistle {
 ClipRef Chirp(int n, std::vector<Whistle> notes) {
     float end = 0;
     for (const Whistle& w : notes) end = std::max(end, w.at + w.length);
-    return Clip(SoundController::kSoundChirp + std::to_string(n), end + 0.05f,
-                [notes](std::vector<float>& out) {
-                    for (const Whistle& w : notes)
-                        synth::AddSweep(out, kRate, w.at, w.length, w.from, w.to, 0.5f);
-                    synth::Normalize(out, 0.55f);
-                });
+    return Clip(sounds::kChirp + std::to_string(n), end + 0.05f, [notes](std::vector<float>& out) {
+        for (const Whistle& w : notes)
+            synth::AddSweep(out, kRate, w.at, w.length, w.from, w.to, 0.5f);
+        synth::Normalize(out, 0.55f);
+    });
 }
 
 ClipRef Wings() {
     // Six soft wing beats in half a second, evenly spaced so the loop has no seam.
     constexpr float kLoop = 0.5f;
-    return Clip(Bird::kSoundWings, kLoop, [](std::vector<float>& out) {
+    return Clip(sounds::kWings, kLoop, [](std::vector<float>& out) {
         for (int i = 0; i < 6; ++i)
             synth::AddNoise(out, kRate, float(i) * kLoop / 6 + 0.005f, 0.07f, 900.0f, 1.0f,
                             0x1234u + unsigned(i) * 77u, {.attack = 0.012f, .decay = 0.025f});
@@ -215,7 +212,7 @@ ClipRef RightAnswer() {
                            {.attack = 0.002f, .decay = 0.07f});
         });
     AddNormalizeSteps(steps, Frames(kSeconds), 0.55f);
-    return SteppedClip("rightanswer", kSeconds, std::move(steps));
+    return SteppedClip(sounds::kRightAnswer, kSeconds, std::move(steps));
 }
 
 ClipRef Celebration() {
@@ -243,11 +240,11 @@ ClipRef Celebration() {
         }
     });
     AddNormalizeSteps(steps, Frames(kSeconds), 0.6f);
-    return SteppedClip(UIController::kSoundWin, kSeconds, std::move(steps));
+    return SteppedClip(sounds::kWin, kSeconds, std::move(steps));
 }
 
 ClipRef Click() {
-    return Clip(SoundController::kSoundButton, 0.06f, [](std::vector<float>& out) {
+    return Clip(sounds::kButton, 0.06f, [](std::vector<float>& out) {
         synth::AddNoise(out, kRate, 0, 0.03f, 2500.0f, 0.6f, 0xc11cu,
                         {.attack = 0.001f, .decay = 0.006f});
         synth::AddTone(out, kRate, 0, 0.05f, 1100.0f, 0.8f, {1.0f},
@@ -260,7 +257,7 @@ GameSounds Make() {
     GameSounds s;
     for (size_t i = 0; i < kTracks.size(); ++i) {
         const TrackPlan plan = kTracks[i];
-        s.music.push_back(AudioClip::Make({.name = "Theme " + std::to_string(i + 1),
+        s.music.push_back(AudioClip::Make({.name = sounds::kTheme + std::to_string(i + 1),
                                            .sampleRate = kRate,
                                            .frames = Frames(TrackSeconds(plan)),
                                            .steps = TrackSteps(plan)}));

@@ -1,12 +1,12 @@
 // The procedural artwork of every sprite the game scene names
-// (game/scenes/SpriteNames.h) and of the animated background layers, painted
+// (game/art/SpriteNames.h) and of the animated background layers, painted
 // into an atlas builder at start-up. Each painter adds its sprites by name.
 #pragma once
 
 #include <string_view>
 
 #include "engine/render/SpriteAtlas.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 
 namespace game::art {
 

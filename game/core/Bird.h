@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/art/SoundNames.h"
 
 namespace engine {
 class Transform;
@@ -39,7 +40,7 @@ public:
     static constexpr const char* ANIM_LANDING = "landing";
     static constexpr const char* kHighlightSuffix = "_highlight";
     // The wing flutter that plays while any bird is in the air.
-    static constexpr const char* kSoundWings = "Tiếng đập cánh";
+    static constexpr const char* kSoundWings = sounds::kWings;
     // Units a second of a flight that is not local.
     static constexpr float kFlightSpeed = 1000.0f;
     static constexpr float kLocalFlightTime = 1.2f;

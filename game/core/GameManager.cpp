@@ -19,6 +19,7 @@
 #include "game/modes/Tutorial.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsController.h"
+#include "game/services/StoredKeys.h"
 #include "game/tools/LevelDesigner.h"
 #include "game/ui/RandomReward.h"
 #include "game/ui/UIController.h"
@@ -94,8 +95,9 @@ void GameManager::Awake() {
     const int level = indexLevel();
     if (level == 0 || level == 1) numAddStack = 1;
     if (level == 4) Fog().numRemoveFog = 1;
-    if (!prefs.HasKey(kKeyFirstBackground)) prefs.SetString(kKeyFirstBackground, "selected");
-    if (!prefs.HasKey(kKeyFirstStack)) prefs.SetString(kKeyFirstStack, "selected");
+    if (!prefs.HasKey(kKeyFirstBackground))
+        prefs.SetString(kKeyFirstBackground, keys::kItemSelected);
+    if (!prefs.HasKey(kKeyFirstStack)) prefs.SetString(kKeyFirstStack, keys::kItemSelected);
     engine().time().targetFrameRate = 60;
     engine().time().multiTouchEnabled = false;
     InitPoolBird();

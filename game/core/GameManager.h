@@ -24,6 +24,7 @@
 #include "game/core/MoveState.h"
 #include "game/core/Singleton.h"
 #include "game/core/Stack.h"
+#include "game/services/StoredKeys.h"
 
 namespace game {
 
@@ -34,12 +35,12 @@ public:
     using ModePlay = game::ModePlay;
 
     // Preference keys owned here.
-    static constexpr const char* kKeyLevel = "level";
-    static constexpr const char* kKeyNumUndo = "numUndo";
-    static constexpr const char* kKeyCoin = "coin";
-    static constexpr const char* kKeyRated = "Rated";
-    static constexpr const char* kKeyFirstBackground = "BackGround_006";
-    static constexpr const char* kKeyFirstStack = "Stack_001";
+    static constexpr const char* kKeyLevel = keys::kLevel;
+    static constexpr const char* kKeyNumUndo = keys::kNumUndo;
+    static constexpr const char* kKeyCoin = keys::kCoin;
+    static constexpr const char* kKeyRated = keys::kRated;
+    static constexpr const char* kKeyFirstBackground = keys::kItems[5];
+    static constexpr const char* kKeyFirstStack = keys::kItems[6];
     // The keys that hold the player's progress: a store holding none of them
     // holds nothing of a player who has started.
     static std::vector<std::string> ProgressKeys() { return {kKeyLevel, kKeyCoin, kKeyNumUndo}; }

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/anim/TweenControl.h"
+#include "game/art/SoundNames.h"
 #include "game/core/Bird.h"
 #include "game/core/GameManager.h"
 #include "game/modes/Tutorial.h"
@@ -177,7 +178,7 @@ void Stack::MoveBird(std::vector<Bird*> lstBird, Stack* from, Stack* target, Cal
                 TweenControl::GetInstance()->DelayCall(t->transform(), kFinishDelay, [self] {
                     Stack* s = self.get();
                     if (!s) return;
-                    Singleton<SoundController>::Instance()->PlaySound("rightanswer");
+                    Singleton<SoundController>::Instance()->PlaySound(sounds::kRightAnswer);
                     s->engine().services().log->Info("rightanswer");
                     s->MoveFinish();
                 });

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
 #include "game/anim/SkeletonAnimator.h"
+#include "game/art/SpriteNames.h"
 #include "game/core/Bird.h"
-#include "game/scenes/SpriteNames.h"
 
 namespace game {
 

@@ -23,11 +23,11 @@
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/ReviewController.h"
-#include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
 #include "game/services/Vibrate.h"
 #include "game/ui/RandomReward.h"
 #include "game/ui/ScreenEdges.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.

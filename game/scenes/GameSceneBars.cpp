@@ -10,15 +10,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/art/SpriteNames.h"
 #include "game/core/GameManager.h"
 #include "game/modes/FogMode.h"
-#include "game/scenes/SpriteNames.h"
-#include "game/services/ShopController.h"
 #include "game/ui/AdvertMark.h"
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/ButtonRow.h"
 #include "game/ui/CoinLabel.h"
 #include "game/ui/CoinsFly.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.

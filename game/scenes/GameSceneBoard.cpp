@@ -11,14 +11,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "game/art/SpriteNames.h"
 #include "game/core/AnimBGController.h"
 #include "game/core/GameManager.h"
 #include "game/core/Stack.h"
 #include "game/modes/FogMode.h"
-#include "game/scenes/SpriteNames.h"
-#include "game/services/ShopController.h"
 #include "game/ui/BackgroundMotion.h"
 #include "game/ui/BranchRoots.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/WindGust.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.

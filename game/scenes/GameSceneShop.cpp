@@ -12,12 +12,12 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/art/SpriteNames.h"
 #include "game/core/Stack.h"
-#include "game/scenes/SpriteNames.h"
-#include "game/services/ShopController.h"
 #include "game/ui/AdvertMark.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 // Designated initialisers leave the other fields at their defaults on purpose.

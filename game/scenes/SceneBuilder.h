@@ -15,7 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 
 namespace game {
 

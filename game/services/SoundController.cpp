@@ -5,14 +5,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/anim/TweenControl.h"
+#include "game/services/StoredKeys.h"
 #include "game/util/GameServices.h"
 #include "game/util/RandomSingleObject.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kKeyMusic = "music";
-constexpr const char* kKeySound = "sound";
+constexpr const char* kKeyMusic = keys::kMusic;
+constexpr const char* kKeySound = keys::kSound;
 }  // namespace
 
 void SoundController::Awake() {

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "game/art/SoundNames.h"
 #include "game/core/Singleton.h"
 #include "game/util/RandomSingleObject.h"
 
@@ -27,9 +28,9 @@ namespace game {
 class SoundController final : public Singleton<SoundController> {
 public:
     // The names of the game's sounds that only the controller plays.
-    static constexpr const char* kSoundButton = "Tiếng button";
+    static constexpr const char* kSoundButton = sounds::kButton;
     // Followed by the digit 1, 2, 3 or 4.
-    static constexpr const char* kSoundChirp = "Tiếng chim hót 0";
+    static constexpr const char* kSoundChirp = sounds::kChirp;
     static constexpr float kMusicVolume = 0.7f;
     static constexpr float kChirpStart = 1.0f;
     static constexpr float kChirpGap = 3.0f;

@@ -4,8 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/services/ShopController.h"
 #include "game/ui/PopupConfirm.h"
+#include "game/ui/ShopController.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "game/services/StoredKeys.h"
 
 namespace engine {
 class Image;
@@ -38,12 +39,9 @@ public:
         Stack_005,
         Stack_006,
     };
-    static constexpr std::array<const char*, 12> kKeys = {
-        "BackGround_001", "BackGround_002", "BackGround_003", "BackGround_004",
-        "BackGround_005", "BackGround_006", "Stack_001",      "Stack_002",
-        "Stack_003",      "Stack_004",      "Stack_005",      "Stack_006"};
-    static constexpr const char* kSelected = "selected";
-    static constexpr const char* kUnselect = "unselect";
+    static constexpr std::array<const char*, 12> kKeys = keys::kItems;
+    static constexpr const char* kSelected = keys::kItemSelected;
+    static constexpr const char* kUnselect = keys::kItemUnselect;
     static constexpr const char* kLabelUse = "Use";
     static constexpr const char* kLabelSelected = "Selected";
 

@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdManager.h"
-#include "game/services/ShopController.h"
 #include "game/ui/AnimCountTxt.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 namespace game {

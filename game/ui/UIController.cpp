@@ -11,12 +11,12 @@
 #include "game/anim/TweenControl.h"
 #include "game/core/GameManager.h"
 #include "game/services/ReviewController.h"
-#include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
 #include "game/services/Vibrate.h"
 #include "game/ui/AnimCountTxt.h"
 #include "game/ui/CoinsFly.h"
 #include "game/ui/RandomReward.h"
+#include "game/ui/ShopController.h"
 #include "game/util/Debug.h"
 #include "game/util/RandomSingleObject.h"
 

@@ -14,7 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/art/SoundNames.h"
 #include "game/core/Singleton.h"
+#include "game/services/StoredKeys.h"
 #include "game/util/RandomSingleObject.h"
 
 namespace engine {
@@ -31,13 +33,13 @@ class Vibrate;
 class UIController final : public Singleton<UIController> {
 public:
     static constexpr float kContinueDelay = 3.0f;
-    static constexpr const char* kSoundWin = "Tiếng ăn mừng_";
+    static constexpr const char* kSoundWin = sounds::kWin;
     // From a CoinFly request to the coins' take-off.
     static constexpr float kCoinFlyDelay = 0.3f;
     // The shop is shown this long at start-up, so that its first frame runs.
     static constexpr float kShopWarmUp = 0.7f;
-    static constexpr const char* kKeyMusic = "music";
-    static constexpr const char* kKeySound = "sound";
+    static constexpr const char* kKeyMusic = keys::kMusic;
+    static constexpr const char* kKeySound = keys::kSound;
     static constexpr const char* kStoreId = "com.Quillmere.sorting.games";
     static constexpr const char* kLogMissingSettings = "Gamebject NUll";
     static constexpr int kStars = 5;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/services/StoredKeys.h"
 #include "game/util/Debug.h"
 #include "game/util/GameServices.h"
 
@@ -104,9 +105,9 @@ public:
     static void ShowChildInScrollView(engine::ScrollRect* scrollRect, int index,
                                       engine::Transform* content, int direction);
 
-    static constexpr std::string_view kRateGameKey = "rate_game";
-    static constexpr std::string_view kLikePagePrefix = "like_page_";
-    static constexpr std::string_view kActionTimeSuffix = "_time";
+    static constexpr std::string_view kRateGameKey = keys::kRateGame;
+    static constexpr std::string_view kLikePagePrefix = keys::kLikePagePrefix;
+    static constexpr std::string_view kActionTimeSuffix = keys::kActionTimeSuffix;
 };
 
 }  // namespace game

@@ -30,7 +30,7 @@
 #include "engine/sdk/SimulatedAdSdk.h"
 #include "game/art/GameArt.h"
 #include "game/art/Palette.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 #include "game/tools/LevelSolver.h"
 #include "tests/helpers/ChildProcess.h"
 #include "tests/helpers/XvfbDisplay.h"

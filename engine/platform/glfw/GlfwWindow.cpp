@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -88,9 +90,9 @@ double GlfwWindow::time() const {
     return glfwGetTime();
 }
 
-std::vector<PointerSample> GlfwWindow::TakePointer() {
-    std::vector<PointerSample> out;
-    out.swap(pointer_);
+InputSamples GlfwWindow::TakeInput() {
+    InputSamples out;
+    std::swap(out, input_);
     return out;
 }
 
@@ -109,16 +111,16 @@ void GlfwWindow::OnButton(GLFWwindow* w, int button, int action, int) {
     glfwGetCursorPos(w, &x, &y);
     if (action == GLFW_PRESS) {
         self->down_ = true;
-        self->pointer_.push_back(self->Sample(PointerSample::Kind::Down, x, y));
+        self->input_.pointer.push_back(self->Sample(PointerSample::Kind::Down, x, y));
     } else if (action == GLFW_RELEASE && self->down_) {
         self->down_ = false;
-        self->pointer_.push_back(self->Sample(PointerSample::Kind::Up, x, y));
+        self->input_.pointer.push_back(self->Sample(PointerSample::Kind::Up, x, y));
     }
 }
 
 void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
     auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
-    self->pointer_.push_back(self->Sample(PointerSample::Kind::Move, x, y));
+    self->input_.pointer.push_back(self->Sample(PointerSample::Kind::Move, x, y));
 }
 
 void GlfwWindow::OnChar(GLFWwindow* w, unsigned cp) {
@@ -139,21 +141,15 @@ void GlfwWindow::OnChar(GLFWwindow* w, unsigned cp) {
         utf8 += char(0x80 | ((cp >> 6) & 0x3F));
         utf8 += char(0x80 | (cp & 0x3F));
     }
-    if (!utf8.empty()) self->keys_.push_back({KeySample::Kind::Text, std::move(utf8)});
+    if (!utf8.empty()) self->input_.keys.push_back({KeySample::Kind::Text, std::move(utf8)});
 }
 
 void GlfwWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
     if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
     auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
-    if (key == GLFW_KEY_BACKSPACE) self->keys_.push_back({KeySample::Kind::Backspace, {}});
+    if (key == GLFW_KEY_BACKSPACE) self->input_.keys.push_back({KeySample::Kind::Backspace, {}});
     if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER)
-        self->keys_.push_back({KeySample::Kind::Enter, {}});
-}
-
-std::vector<KeySample> GlfwWindow::TakeKeys() {
-    std::vector<KeySample> out;
-    out.swap(keys_);
-    return out;
+        self->input_.keys.push_back({KeySample::Kind::Enter, {}});
 }
 
 }  // namespace engine

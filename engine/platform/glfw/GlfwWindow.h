@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/PointerSample.h"
+#include "engine/platform/InputSample.h"
 
 struct GLFWwindow;
 
@@ -17,13 +17,6 @@ struct WindowOptions {
     std::string title = "Perch";
     int width = 540, height = 960;
     bool visible = true;
-};
-
-// A key for a text field: typed text (UTF-8), or a backspace or enter.
-struct KeySample {
-    enum class Kind { Text, Backspace, Enter };
-    Kind kind = Kind::Text;
-    std::string text;
 };
 
 class GlfwWindow {
@@ -44,8 +37,8 @@ public:
     int framebufferWidth() const;
     int framebufferHeight() const;
     double time() const;
-    std::vector<PointerSample> TakePointer();
-    std::vector<KeySample> TakeKeys();
+    // The keys and the pointer queued since the last call.
+    InputSamples TakeInput();
 
 private:
     static void OnButton(GLFWwindow* w, int button, int action, int mods);
@@ -57,8 +50,7 @@ private:
     GLFWwindow* window_ = nullptr;
     bool gles_ = true;
     bool down_ = false;
-    std::vector<PointerSample> pointer_;
-    std::vector<KeySample> keys_;
+    InputSamples input_;
 };
 
 }  // namespace engine

@@ -129,9 +129,9 @@ void WebCanvas::Push(PointerSample::Kind kind, double cssX, double cssY) {
     pointer_.push_back({kind, float(cssX * ratio_), float(cssY * ratio_)});
 }
 
-std::vector<PointerSample> WebCanvas::TakePointer() {
-    std::vector<PointerSample> out;
-    out.swap(pointer_);
+InputSamples WebCanvas::TakeInput() {
+    InputSamples out;
+    out.pointer.swap(pointer_);
     return out;
 }
 

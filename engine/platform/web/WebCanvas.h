@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/PointerSample.h"
+#include "engine/platform/InputSample.h"
 
 namespace engine {
 
@@ -29,7 +29,9 @@ public:
     void FitViewport();
     int width() const { return width_; }
     int height() const { return height_; }
-    std::vector<PointerSample> TakePointer();
+    // The pointer queued since the last call (the page has no keys to give:
+    // nothing on it takes typed text).
+    InputSamples TakeInput();
     // Called when the page is hidden (another tab, the home screen) or closed.
     void OnHidden(std::function<void()> callback);
 

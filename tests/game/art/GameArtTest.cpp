@@ -13,7 +13,7 @@
 #include "game/art/BirdArt.h"
 #include "game/art/GameArt.h"
 #include "game/art/Palette.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "game/modes/Tutorial.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/ReviewController.h"
-#include "game/services/ShopController.h"
 #include "game/services/SoundController.h"
 #include "game/ui/CoinsFly.h"
 #include "game/ui/RandomReward.h"
+#include "game/ui/ShopController.h"
 #include "game/ui/UIController.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "game/GameFixture.h"
+#include "game/art/SpriteNames.h"
 #include "game/core/AnimBGController.h"
-#include "game/scenes/SpriteNames.h"
 #include "game/ui/BackgroundMotion.h"
 
 namespace {

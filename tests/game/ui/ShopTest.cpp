@@ -12,11 +12,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
-#include "game/scenes/SpriteNames.h"
+#include "game/art/SpriteNames.h"
 #include "game/services/AdManager.h"
-#include "game/services/ShopController.h"
 #include "game/ui/ItemControl.h"
 #include "game/ui/PopupConfirm.h"
+#include "game/ui/ShopController.h"
 
 namespace {
 

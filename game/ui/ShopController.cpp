@@ -1,4 +1,4 @@
-#include "game/services/ShopController.h"
+#include "game/ui/ShopController.h"
 
 #include <string>
 
