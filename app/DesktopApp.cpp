@@ -30,6 +30,7 @@
 #include "game/art/BirdArt.h"
 #include "game/art/GameArt.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelFile.h"
 #include "game/scenes/GameScene.h"
 
 namespace {
@@ -142,7 +143,8 @@ int RunDesktop(const AppOptions& options) {
     }
     engine::DesktopServicesOptions so;
     if (!options.dataDir.empty()) so.dataFolder = options.dataDir;
-    if (!options.levelsDir.empty()) so.levelsFolder = options.levelsDir;
+    if (!options.levelsDir.empty())
+        so.movedText = {std::string(game::kLevelResourceFolder), options.levelsDir};
     so.seed = options.seed;
     if (!options.remoteConfig.empty()) so.remoteConfigFile = options.remoteConfig;
     so.progressKeys = game::GameManager::ProgressKeys();

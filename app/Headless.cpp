@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/HostSetup.h"
 #include "app/ToolSceneSetup.h"
 #include "app/harness/GameHost.h"
 #include "app/harness/LevelBot.h"
@@ -28,7 +29,7 @@ engine::StopSignalWatcher StopFlushing(GameHost& host) {
 }
 
 int RunControl(const AppOptions& options) {
-    GameHost host(options);
+    GameHost host(HostSetupOf(options));
     const engine::StopSignalWatcher stop = StopFlushing(host);
     // A reader that went away makes a write fail (below), not end the game
     // before its store is written.
@@ -49,7 +50,7 @@ int RunBot(const AppOptions& options) {
         std::fprintf(stderr, "perch: --to must not be below the first level (%d)\n", start.botFrom);
         return 2;
     }
-    GameHost host(start);
+    GameHost host(HostSetupOf(start));
     const engine::StopSignalWatcher stop = StopFlushing(host);
     LevelBot bot(host);
     bot.keepLevels = false;  // each level's line is written out as it ends
@@ -113,7 +114,7 @@ int RunHeadless(const AppOptions& options) {
     if (options.control) return RunControl(options);
     if (options.bot) return RunBot(options);
     if (options.monkey > 0) return RunMonkey(options);
-    GameHost host(options);
+    GameHost host(HostSetupOf(options));
     const engine::StopSignalWatcher stop = StopFlushing(host);
     host.StepFrames(options.frames);
     const bool saved = host.CloseStore();

@@ -192,7 +192,11 @@ void Frame() {
 // catches exceptions only in the session's outermost call, and a refusal
 // thrown through the rest would skip their clean-up.
 std::string HookRefusal(const std::string& line, engine::Engine& e) {
-    const nlohmann::json req = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    const engine::BoundedJson read = engine::ReadBoundedJson(line, ControlSession::kRequestBounds);
+    if (read.refusal == engine::BoundedJson::Refusal::TooLong ||
+        read.refusal == engine::BoundedJson::Refusal::TooDeep)
+        return "the request is " + read.error;
+    const nlohmann::json& req = read.value;
     if (!req.is_object()) return "the request is not a JSON object";
     const auto cmd = req.find("cmd");
     if (cmd == req.end() || !cmd->is_string()) return "the request has no \"cmd\" text";

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/core/LevelFile.h"
+
 #include "game/tools/LevelDesigner.h"
 
 namespace {
@@ -17,9 +19,9 @@ constexpr double kBudgetSeconds = 3.0;
 const std::vector<game::LevelData>& ShippedLevels() {
     static const std::vector<game::LevelData> levels = [] {
         std::vector<game::LevelData> out;
-        const auto folder = std::filesystem::path(PERCH_ASSETS_DIR) / "Data" / "Levels";
+        const auto folder = std::filesystem::path(PERCH_ASSETS_DIR) / game::kLevelResourceFolder;
         for (int index = 0; index < game::LevelDesigner::kShippedLevels; ++index) {
-            std::ifstream in(folder / ("level_" + std::to_string(index + 1) + ".json"));
+            std::ifstream in(folder / game::LevelFileName(index + 1));
             const std::string text{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
             out.push_back(game::LevelData::Parse(text, game::LevelData::kBoardBranches,

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/core/LevelFile.h"
+
 #include "game/tools/LevelDesigner.h"
 #include "game/tools/LevelFolder.h"
 
@@ -40,7 +42,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     bool check = false;
-    std::filesystem::path folder = std::filesystem::path(PERCH_ASSETS_DIR) / "Data" / "Levels";
+    std::filesystem::path folder =
+        std::filesystem::path(PERCH_ASSETS_DIR) / game::kLevelResourceFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--check") {
@@ -82,8 +85,7 @@ int main(int argc, char** argv) {
         fewest = std::min(fewest, solution.MoveCount());
         most = std::max(most, solution.MoveCount());
 
-        const std::filesystem::path path =
-            folder / ("level_" + std::to_string(index + 1) + ".json");
+        const std::filesystem::path path = folder / game::LevelFileName(index + 1);
         const std::string text = level.ToJson() + "\n";
         if (check) {
             if (ReadFile(path) != text) {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/SoundDevice.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
@@ -16,6 +15,7 @@
 #include "game/anim/TweenControl.h"
 #include "game/core/Bird.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelFile.h"
 #include "game/core/Stack.h"
 #include "game/modes/FogMode.h"
 #include "game/modes/Tutorial.h"
@@ -65,25 +65,6 @@ std::string KindName(game::SoundController::Kind k) {
 
 }  // namespace
 
-namespace {
-
-GameHostSetup SetupOf(const AppOptions& options) {
-    GameHostSetup setup;
-    setup.seed = options.seed;
-    setup.dataDir = options.dataDir;
-    setup.levelsDir = options.levelsDir;
-    setup.scene.startLevel = options.level;
-    setup.scene.developerMenu = options.developer;
-    setup.audio = options.audio;
-    setup.remoteConfig = options.remoteConfig;
-    setup.adFillPercent = options.adFillPercent;
-    return setup;
-}
-
-}  // namespace
-
-GameHost::GameHost(const AppOptions& options) : GameHost(SetupOf(options)) {}
-
 GameHost::GameHost(GameHostSetup setup)
     : setup_(std::move(setup)), headless_(setup_.seed, setup_.dataDir) {
     engine::Services table = headless_.services();
@@ -95,11 +76,12 @@ GameHost::GameHost(GameHostSetup setup)
                                          .progressKeys = game::GameManager::ProgressKeys()});
         table.prefs = filePrefs_.get();
     }
-    if (!setup_.levelsDir.empty()) headless_.assets.levelsFolder(setup_.levelsDir);
+    if (!setup_.levelsDir.empty())
+        headless_.assets.movedFolder({std::string(game::kLevelResourceFolder), setup_.levelsDir});
     headless_.ads.options().fillRate = setup_.adFillPercent / 100.0;
     LoadRemoteValues();
-    if (setup_.audio) {
-        sound_ = OpenSoundDevice(&headless_.log);
+    if (setup_.openSound) {
+        sound_ = setup_.openSound(&headless_.log);
         soundOpened_ = std::chrono::steady_clock::now();
         if (sound_) table.audio = sound_.get();
     }

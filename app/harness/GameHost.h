@@ -9,13 +9,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "app/AppOptions.h"
 #include "app/harness/control/ControlHost.h"
 #include "engine/audio/IAudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/ILog.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/services/HeadlessServices.h"
 #include "game/scenes/GameScene.h"
@@ -37,9 +38,10 @@ struct GameHostSetup {
     // Off: the scene waits for LoadScene(), so that level files and stored
     // values can be set up first.
     bool loadScene = true;
-    // Sound through the machine's device (the null device when none opens);
-    // frames then keep pace with real time, as the sound does.
-    bool audio = false;
+    // Sound through the device this opens (the null device when it opens
+    // none); frames then keep pace with real time, as the sound does. Empty:
+    // silent, at full speed.
+    std::function<std::unique_ptr<engine::audio::IAudioDevice>(engine::ILog*)> openSound;
     // The remote values the services hold at start: this file, else
     // remote-config.json in the data folder when there is one.
     std::string remoteConfig;
@@ -52,7 +54,6 @@ struct GameHostSetup {
 
 class GameHost final : public ControlHost {
 public:
-    explicit GameHost(const AppOptions& options);
     explicit GameHost(GameHostSetup setup);
     // A view of a game that runs elsewhere (the page's): the protocol's
     // reading and tapping on that engine; its fake services stay unused.

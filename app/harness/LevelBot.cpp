@@ -110,8 +110,7 @@ bool LevelBot::WaitFor(const std::function<bool(const BoardView&)>& ready, doubl
 bool LevelBot::TapStack(int index) {
     engine::Button* b = host_.StackButton(index);
     if (!b) return false;
-    const engine::Rect r = b->transform()->rect();
-    host_.engine().eventSystem().Tap(b->transform()->TransformPoint(engine::Vec3(r.center())));
+    host_.engine().eventSystem().Tap(b->transform()->WorldCentre());
     return true;
 }
 
@@ -214,8 +213,7 @@ BotLevelReport LevelBot::PlayCurrentLevel() {
 
 bool LevelBot::TapButton(engine::Button* b) {
     if (!b || !b->gameObject()->activeInHierarchy() || !b->interactable()) return false;
-    const engine::Rect r = b->transform()->rect();
-    host_.engine().eventSystem().Tap(b->transform()->TransformPoint(engine::Vec3(r.center())));
+    host_.engine().eventSystem().Tap(b->transform()->WorldCentre());
     return true;
 }
 

@@ -263,9 +263,7 @@ bool ButtonReady(const json& state, const char* name) {
 bool Reachable(GameHost& host, const char* name) {
     const engine::Button* b = host.ButtonField(name);
     if (!b || !b->interactable() || !Shown(b->gameObject())) return false;
-    const engine::Rect r = b->transform()->rect();
-    const engine::Graphic* hit = host.engine().eventSystem().Raycast(
-        b->transform()->TransformPoint(engine::Vec3(r.center())));
+    const engine::Graphic* hit = host.engine().eventSystem().Raycast(b->transform()->WorldCentre());
     for (const engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
         if (t == b->transform()) return true;
     return false;

@@ -16,18 +16,16 @@ namespace {
 // Lets the board's last wobble (0.4 s) end after everything has landed.
 constexpr int kAfterSettle = 30;
 
-AppOptions Options(std::uint64_t seed, int level) {
-    AppOptions o;
-    o.headless = true;
-    o.control = true;
-    o.seed = seed;
-    o.level = level;
-    return o;
+GameHostSetup Setup(std::uint64_t seed, int level) {
+    GameHostSetup s;
+    s.seed = seed;
+    s.scene.startLevel = level;
+    return s;
 }
 
 }  // namespace
 
-Session::Session(std::uint64_t seed, int level) : host_(Options(seed, level)), session_(host_) {}
+Session::Session(std::uint64_t seed, int level) : host_(Setup(seed, level)), session_(host_) {}
 
 json Session::Send(json request, std::string& problem) {
     request["id"] = int(lines_.size()) + 1;

@@ -160,16 +160,23 @@ try {
   const most = Math.max(...t.flying);
   const busy = t.callbackMs.filter((_, i) => t.flying[i] === most);
   const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
-  // The animation frame that ran each busy callback: the one whose span holds its start.
+  // The animation frame that ran each busy callback: the one whose span holds
+  // its start. The page's clock counts in steps of a tenth of a millisecond,
+  // and the benchmark's own frame counter (benchFrames) runs as an animation
+  // frame of its own just before it: of the frames near that start, the
+  // longest is the game's.
   const sync = trace.find((e) => e.name === "perch-bench-sync");
   const frameEvents = trace.filter((e) => e.name === "FireAnimationFrame" && e.ph === "X" &&
-                                          e.pid === sync?.pid);
+                                          e.pid === sync?.pid && e.tdur !== undefined);
   const toPage = (us) => us / 1000 - sync.ts / 1000 + syncAt;
   const busyCpu = [];
   t.atMs.forEach((at, i) => {
     if (t.flying[i] !== most) return;
-    const e = frameEvents.find((f) => toPage(f.ts) <= at + 0.05 && at <= toPage(f.ts + f.dur) + 0.05);
-    if (e && e.tdur !== undefined) busyCpu.push(e.tdur / 1000);
+    const near = frameEvents.filter((f) => toPage(f.ts) <= at + 0.11 &&
+                                           at <= toPage(f.ts + f.dur) + 0.11);
+    if (!near.length) return;
+    const e = near.reduce((x, y) => (y.dur > x.dur ? y : x));
+    busyCpu.push(e.tdur / 1000);
   });
   const cpu = busyCpu.length ? mean(busyCpu) : Infinity;
   report(`frame callback while ${most} of ${birds} birds fly, processor time (mean of ` +

@@ -60,6 +60,8 @@ public:
     Vec2 size() const;
     // The rectangle in local units, relative to the pivot.
     Rect rect() const;
+    // The world point at the middle of the rectangle (where a finger taps it).
+    Vec3 WorldCentre() const { return TransformPoint(Vec3(rect().center())); }
     // Stretch to fill the parent exactly.
     void StretchToParent();
 

@@ -16,8 +16,10 @@ std::filesystem::path FileTextResources::FileFor(std::string_view path) const {
     if (!ResourcePathRefusal(path).empty()) return {};
     std::string name(path);
     name += kExtension;
-    if (!levels_.empty() && path.substr(0, kLevelsPrefix.size()) == kLevelsPrefix) {
-        return levels_ / name.substr(kLevelsPrefix.size());
+    const std::string_view folder = moved_.resources;
+    if (!moved_.files.empty() && !folder.empty() && path.size() > folder.size() &&
+        path.starts_with(folder) && path[folder.size()] == '/') {
+        return moved_.files / name.substr(folder.size() + 1);
     }
     return root_ / name;
 }

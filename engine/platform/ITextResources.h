@@ -1,5 +1,5 @@
-// Text resources by path, the way the game names them: "Data/Levels/level_1"
-// is the level file of level 1. Paths are relative, with "/" between parts,
+// Text resources by path, the way the game names them (the game's level 1 is
+// "Data/Levels/level_1"). Paths are relative, with "/" between parts,
 // and never leave the resource root.
 #pragma once
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <set>
 
+#include "engine/platform/BoundedJson.h"
+
 namespace engine {
 
 namespace {
@@ -19,6 +21,8 @@ constexpr const char* kFloats = "floats";
 constexpr const char* kStrings = "strings";
 constexpr const char* kFormat = "format";
 constexpr const char* kChecksum = "checksum";
+// A store is three levels deep; deeper nesting is no store.
+constexpr std::size_t kMaxStoreDepth = 8;
 
 std::string ChecksumText(const nlohmann::json& withoutChecksum) {
     char text[16];
@@ -68,36 +72,16 @@ std::string PreferencesToJson(const std::vector<PrefEntry>& entries) {
 
 PreferenceParse ParsePreferences(std::string_view text) {
     PreferenceParse out;
-    // A store is three levels deep; deeper nesting is no store, and refusing
-    // it before parsing keeps the parser's work and memory small.
-    {
-        int depth = 0;
-        bool inString = false;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (inString) {
-                if (c == '\\') {
-                    ++i;
-                } else if (c == '"') {
-                    inString = false;
-                }
-            } else if (c == '"') {
-                inString = true;
-            } else if (c == '{' || c == '[') {
-                if (++depth > 8) {
-                    out.error = "the text is nested too deeply";
-                    return out;
-                }
-            } else if (c == '}' || c == ']') {
-                --depth;
-            }
-        }
+    BoundedJson read = ReadBoundedJson(text, {.maxDepth = kMaxStoreDepth});
+    if (read.refusal == BoundedJson::Refusal::TooDeep) {
+        out.error = "the text is nested too deeply";
+        return out;
     }
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+    if (!read.ok()) {
         out.error = text.empty() ? "the file is empty" : "the file is not valid JSON";
         return out;
     }
+    nlohmann::json& root = read.value;
     if (!root.is_object()) {
         out.error = "the file does not hold a JSON object";
         return out;

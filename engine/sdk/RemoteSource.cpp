@@ -1,6 +1,6 @@
 #include "engine/sdk/RemoteSource.h"
 
-#include "engine/platform/JsonDepth.h"
+#include "engine/platform/BoundedJson.h"
 #include "engine/platform/posix/AtomicFile.h"
 
 namespace engine::sdk {
@@ -14,16 +14,13 @@ RemoteFetch TooLarge(const std::string& where, ILog* log) {
 }  // namespace
 
 std::optional<ConfigValues> ParseRemoteValues(std::string_view text, std::string& error) {
-    // Freeing a parsed value recurses once per level: deep texts are refused unread.
-    if (JsonNestingDepth(text) > kMaxRemoteDepth) {
-        error = "nested more than " + std::to_string(kMaxRemoteDepth) + " levels deep";
+    BoundedJson read = ReadBoundedJson(
+        text, {.maxBytes = JsonFileRemoteSource::kMaxBytes, .maxDepth = kMaxRemoteDepth});
+    if (!read.ok()) {
+        error = read.error;
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
+    nlohmann::json& j = read.value;
     if (!j.is_object()) {
         error = "not a JSON object of keys and values";
         return std::nullopt;
@@ -52,7 +49,6 @@ RemoteFetch NamedRemoteFileMissing(const std::string& where, ILog* log) {
 }
 
 RemoteFetch RemoteValuesFromText(const std::string& where, std::string_view text, ILog* log) {
-    if (text.size() > JsonFileRemoteSource::kMaxBytes) return TooLarge(where, log);
     std::string error;
     if (std::optional<ConfigValues> values = ParseRemoteValues(text, error))
         return {.values = std::move(*values)};

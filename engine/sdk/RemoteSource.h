@@ -70,7 +70,8 @@ private:
 };
 
 // Parses the remote values file's text; nothing (with `error`) when it is not
-// a JSON object, or nests deeper than kMaxRemoteDepth.
+// a JSON object, is larger than JsonFileRemoteSource::kMaxBytes or nests
+// deeper than kMaxRemoteDepth.
 inline constexpr std::size_t kMaxRemoteDepth = 64;
 std::optional<ConfigValues> ParseRemoteValues(std::string_view text, std::string& error);
 

@@ -33,7 +33,7 @@ namespace engine {
 
 struct DesktopServicesOptions {
     std::filesystem::path dataFolder = DefaultDataFolder();  // --data-dir
-    std::filesystem::path levelsFolder{};                    // --levels; empty: the assets
+    MovedFolder movedText{};  // the game's level files from --levels; none: all in the assets
     std::filesystem::path assetsRoot = FileTextResources::DefaultRoot();
     std::optional<std::uint64_t> seed{};       // a fresh seed when absent
     bool keepLogLines = false;                 // for the control protocol
@@ -49,7 +49,7 @@ public:
               .folder = options.dataFolder, .log = &log, .progressKeys = options.progressKeys}),
           random(options.seed.value_or(SeededRandom::FreshSeed())),
           links(&log),
-          text(options.assetsRoot, options.levelsFolder),
+          text(options.assetsRoot, options.movedText),
           remote(options.remoteConfigFile.empty() ? options.dataFolder / sdk::kRemoteConfigFileName
                                                   : options.remoteConfigFile,
                  &log,

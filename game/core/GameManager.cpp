@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/anim/TweenControl.h"
 #include "game/core/Bird.h"
+#include "game/core/LevelFile.h"
 #include "game/core/Stack.h"
 #include "game/modes/FogMode.h"
 #include "game/modes/Tutorial.h"
@@ -160,7 +161,7 @@ void GameManager::Update() {
 }
 
 LevelData GameManager::LoadLevel(int level) const {
-    const std::string path = "Data/Levels/level_" + std::to_string(level + 1);
+    const std::string path = LevelResourcePath(level + 1);
     std::string problem;
     const engine::TextResult text = engine().services().text->Load(path);
     if (!text) {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/BoundedJson.h"
+
 namespace game {
 
 namespace {
@@ -72,53 +74,6 @@ std::string BranchCountError(std::int64_t numStack, int maxBranches) {
     return {};
 }
 
-// Counts a text's values and nesting as the reader meets them and stops it
-// once either passes the level reader's bounds, before any of it is kept in
-// memory: a small file of nested arrays would otherwise cost many times its
-// size.
-class BoundsCheck final : public nlohmann::json_sax<Json> {
-public:
-    std::string error;
-
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override { return Open(); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(); }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;  // the real parse says what is wrong
-    }
-
-private:
-    bool Value() {
-        if (++values_ <= LevelData::kMaxValues) return true;
-        error = "the level text holds more than " + std::to_string(LevelData::kMaxValues) +
-                " values; a level needs far fewer";
-        return false;
-    }
-    bool Open() {
-        if (++depth_ > LevelData::kMaxNesting) {
-            error = "the level text nests arrays and objects more than " +
-                    std::to_string(LevelData::kMaxNesting) + " deep";
-            return false;
-        }
-        return Value();
-    }
-    bool Close() {
-        --depth_;
-        return true;
-    }
-    std::size_t values_ = 0;
-    int depth_ = 0;
-};
-
 }  // namespace
 
 std::string LevelData::Validate(int maxBranches, int skinCount) const {
@@ -160,17 +115,25 @@ std::string LevelData::ToJson() const {
 
 LevelParseResult LevelData::Parse(std::string_view text, int maxBranches, int skinCount) {
     LevelParseResult result;
-    BoundsCheck bounds;
-    Json::sax_parse(text.begin(), text.end(), &bounds);
-    if (!bounds.error.empty()) {
-        result.error = bounds.error;
-        return result;
+    const engine::BoundedJson read = engine::ReadBoundedJson(
+        text, {.maxDepth = std::size_t(kMaxNesting), .maxValues = kMaxValues});
+    switch (read.refusal) {
+        case engine::BoundedJson::Refusal::None:
+            break;
+        case engine::BoundedJson::Refusal::TooManyValues:
+            result.error = "the level text holds more than " + std::to_string(kMaxValues) +
+                           " values; a level needs far fewer";
+            return result;
+        case engine::BoundedJson::Refusal::TooDeep:
+            result.error = "the level text nests arrays and objects more than " +
+                           std::to_string(kMaxNesting) + " deep";
+            return result;
+        case engine::BoundedJson::Refusal::TooLong:
+        case engine::BoundedJson::Refusal::NotJson:
+            result.error = "the level text is not JSON";
+            return result;
     }
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        result.error = "the level text is not JSON";
-        return result;
-    }
+    const Json& doc = read.value;
     if (!doc.is_object()) {
         result.error = "the level text is " + KindOf(doc) + ", not a JSON object";
         return result;

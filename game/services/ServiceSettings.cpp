@@ -3,7 +3,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/JsonDepth.h"
+#include "engine/platform/BoundedJson.h"
 #include "game/util/GameServices.h"
 
 namespace game {
@@ -77,13 +77,14 @@ bool IsPackageName(std::string_view text) {
 
 ServiceSettings ParseServiceSettings(std::string_view text, std::vector<std::string>& problems) {
     ServiceSettings out;
-    if (engine::JsonNestingDepth(text) > kMaxDepth) {
+    const engine::BoundedJson read = engine::ReadBoundedJson(text, {.maxDepth = kMaxDepth});
+    if (read.refusal == engine::BoundedJson::Refusal::TooDeep) {
         problems.push_back("the settings file nests deeper than " + std::to_string(kMaxDepth) +
                            " levels");
         return out;
     }
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
+    const nlohmann::json& root = read.value;
+    if (!read.ok() || !root.is_object()) {
         problems.push_back("the settings file is not a JSON object");
         return out;
     }

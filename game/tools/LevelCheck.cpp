@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/platform/FileTextResources.h"
+#include "game/core/LevelFile.h"
 #include "game/tools/LevelDesigner.h"
 #include "game/tools/LevelFolder.h"
 
@@ -70,10 +71,10 @@ LevelCheckResult CheckLevelFolder(const std::filesystem::path& folder,
         return result;
     }
     // Read as the game reads its level files: the same size cap and checks.
-    const engine::FileTextResources levels(folder, folder, &files);
+    const engine::FileTextResources levels(folder, {std::string(kLevelResourceFolder), folder},
+                                           &files);
     for (const LevelFolder::Entry& entry : entries) {
-        const std::string path = std::string(engine::FileTextResources::kLevelsPrefix) + "level_" +
-                                 std::to_string(entry.level);
+        const std::string path = LevelResourcePath(entry.level);
         const engine::TextResult text = levels.Load(path);
         if (!text.text) {
             LevelCheckRow row;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <system_error>
+
+#include "game/core/LevelFile.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ bool LevelFolder::Prepare(const std::vector<int>& levels, ToolLog& log) {
     if (overwrite_) return true;
     std::set<int> present;
     for (const int level : levels) {
-        const std::filesystem::path file = folder_ / FileName(level);
+        const std::filesystem::path file = folder_ / LevelFileName(level);
         if (files_.Exists(file)) {
             present.insert(level);
         } else if (errno != ENOENT && errno != ENOTDIR) {
@@ -37,7 +38,7 @@ bool LevelFolder::Prepare(const std::vector<int>& levels, ToolLog& log) {
             names += " and " + std::to_string(present.size() - 5) + " more";
             break;
         }
-        names += (names.empty() ? "" : ", ") + FileName(level);
+        names += (names.empty() ? "" : ", ") + LevelFileName(level);
     }
     log.LogError(names + (present.size() == 1 ? " is" : " are") + " already in " +
                  folder_.string() +
@@ -46,13 +47,13 @@ bool LevelFolder::Prepare(const std::vector<int>& levels, ToolLog& log) {
 }
 
 bool LevelFolder::Write(const GeneratedLevel& record, ToolLog& log) {
-    const std::filesystem::path file = folder_ / FileName(record.level);
+    const std::filesystem::path file = folder_ / LevelFileName(record.level);
     std::string error;
     if (!WriteFileAtomically(file, record.data.ToJson() + "\n", error)) {
         log.LogError("Cannot write " + file.string() + ": " + error);
         return false;
     }
-    std::string line = "Wrote " + FileName(record.level) + ": " +
+    std::string line = "Wrote " + LevelFileName(record.level) + ": " +
                        std::to_string(record.data.numStack) + " branches";
     if (record.solverMoves >= 0) {
         line += ", won in " + std::to_string(record.solverMoves) + " moves";
@@ -71,17 +72,9 @@ bool LevelFolder::List(const std::filesystem::path& folder, std::vector<Entry>& 
         return false;
     }
     for (const std::string& name : listing.names) {
-        constexpr std::string_view kPrefix = "level_", kSuffix = ".json";
-        if (name.size() <= kPrefix.size() + kSuffix.size() || name.rfind(kPrefix, 0) != 0 ||
-            name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
-            continue;
-        }
-        const char* first = name.data() + kPrefix.size();
-        const char* last = name.data() + name.size() - kSuffix.size();
-        int level = 0;
-        const auto [ptr, bad] = std::from_chars(first, last, level);
-        if (bad != std::errc{} || ptr != last || level < 1 || *first == '0') continue;
-        entries.push_back({level, folder / name});
+        const std::optional<int> level = LevelOfFileName(name);
+        if (!level) continue;
+        entries.push_back({*level, folder / name});
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.level < b.level; });

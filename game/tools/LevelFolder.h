@@ -30,8 +30,6 @@ public:
     bool Prepare(const std::vector<int>& levels, ToolLog& log) override;
     bool Write(const GeneratedLevel& record, ToolLog& log) override;
 
-    static std::string FileName(int level) { return "level_" + std::to_string(level) + ".json"; }
-
     struct Entry {
         int level = 0;
         std::filesystem::path file;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
+#include "app/HostSetup.h"
 #include "app/harness/GameHost.h"
 #include "app/harness/control/ControlSession.h"
 #include "engine/core/Engine.h"
@@ -20,7 +21,7 @@ namespace {
 TEST(ControlSessionBoundsTest, RecordsNobodyReadsStayBoundedAndTheNewestAreKept) {
     AppOptions options;
     options.headless = true;
-    GameHost host(options);
+    GameHost host(HostSetupOf(options));
     ControlSession session(host);
     session.HandleLine(R"({"id":1,"cmd":"frames","n":5})");
     auto* analytics = host.engine().FindObjectOfType<game::AnalyticsController>();

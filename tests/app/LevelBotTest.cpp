@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HostSetup.h"
 #include "app/harness/GameHost.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
@@ -20,7 +21,7 @@ TEST(LevelBot, WinsTheFirstThirtyLevelsThroughTheWholeGame) {
     AppOptions options;
     options.headless = true;
     options.bot = true;
-    GameHost host(options);
+    GameHost host(HostSetupOf(options));
     LevelBot bot(host);
     const BotSummary summary = bot.Play(0, 29);
     ASSERT_EQ(summary.levels.size(), 30u);
@@ -64,7 +65,7 @@ TEST(LevelBot, WatchesTheVideosThatAreReadyWhenHalfTheLoadsFail) {
     options.headless = true;
     options.bot = true;
     options.adFillPercent = 50;
-    GameHost host(options);
+    GameHost host(HostSetupOf(options));
     LevelBot bot(host);
     const BotSummary summary = bot.Play(0, 19);
     ASSERT_EQ(summary.won, 20);
@@ -96,7 +97,7 @@ TEST(LevelBot, ABiggerLevelInBetweenLeavesTheHeapAfterAWinAsItWas) {
     options.headless = true;
     options.bot = true;
     options.level = 9;
-    GameHost host(options);
+    GameHost host(HostSetupOf(options));
     LevelBot bot(host);
     bot.keepLevels = false;
     game::GameManager& gm = *game::Singleton<game::GameManager>::Instance();

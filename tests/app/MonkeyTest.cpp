@@ -131,13 +131,12 @@ namespace {
 using nlohmann::json;
 
 struct Replay {
-    explicit Replay(std::uint64_t seed, int level) : host(Options(seed, level)), session(host) {}
-    static AppOptions Options(std::uint64_t seed, int level) {
-        AppOptions o;
-        o.headless = o.control = true;
-        o.seed = seed;
-        o.level = level;
-        return o;
+    explicit Replay(std::uint64_t seed, int level) : host(Setup(seed, level)), session(host) {}
+    static GameHostSetup Setup(std::uint64_t seed, int level) {
+        GameHostSetup s;
+        s.seed = seed;
+        s.scene.startLevel = level;
+        return s;
     }
     // Sends "frames 30", "tap 2", "press btnUndo", "query PATH" or "state"; the result.
     json operator()(const std::string& step) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
+#include "app/HostSetup.h"
 #include "app/harness/GameHost.h"
 #include "engine/platform/posix/FaultyFileLayer.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
@@ -115,7 +116,7 @@ TEST(UnsavedStoreTest, TheLogSaysTheLastSaveCouldNotBeWritten) {
     AppOptions options;
     options.headless = true;
     options.dataDir = (folder / "plain-file" / "perch").string();
-    GameHost host(options);
+    GameHost host(HostSetupOf(options));
     host.StepFrames(3);
     EXPECT_FALSE(host.CloseStore());
     EXPECT_TRUE(host.services().log.Contains("the last save could not be written"));

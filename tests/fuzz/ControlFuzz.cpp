@@ -9,12 +9,7 @@
 #include "app/harness/control/ControlSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static GameHost* host = [] {
-        AppOptions o;
-        o.headless = true;
-        o.control = true;
-        return new GameHost(o);
-    }();
+    static GameHost* host = new GameHost(GameHostSetup{});
     // Short frame requests keep each input fast; the parser is what is under test.
     static ControlSession session(*host, /*maxFrames=*/30);
     std::string_view all(reinterpret_cast<const char*>(data), size);

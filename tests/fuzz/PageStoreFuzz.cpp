@@ -8,35 +8,24 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/MemoryTextSlots.h"
 #include "engine/platform/PreferenceJson.h"
 #include "engine/platform/TextSlotPreferenceStore.h"
-
-namespace {
-
-std::string Copy(int level) {
-    return engine::PreferencesToJson({{"coin", level * 20}, {"level", level}});
-}
-
-}  // namespace
+#include "tests/fuzz/StoreFuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const bool damageBackup = data[0] & 1;
-    std::string main(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::string backup = Copy(9);
-    if (damageBackup) {
-        backup = main.substr(main.size() / 2);
-        main.resize(main.size() / 2);
-    }
+    const std::optional<fuzz::StoreInput> input = fuzz::SplitStoreInput(data, size);
+    if (!input) return 0;
+    const auto& [main, backup, damageBackup] = *input;
     auto owned = std::make_unique<engine::MemoryTextSlots>();
     engine::MemoryTextSlots& slots = *owned;
     const std::string name = "perch.prefs";
     slots.texts[name] = main;
     slots.texts[name + ".1"] = backup;
-    slots.texts[name + ".2"] = Copy(8);
+    slots.texts[name + ".2"] = fuzz::StoreCopy(8);
     engine::TextSlotPreferenceStore store(std::move(owned), name, nullptr);
 
     const engine::PreferenceParse mainRead = engine::ParsePreferences(main);
@@ -49,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const engine::PreferenceParse backupRead = engine::ParsePreferences(backup);
     const bool backupGood = backupRead.ok() && !backupRead.newer();
-    const std::vector<engine::PrefEntry> expected = mainRead.ok() ? mainRead.entries
-                                                    : backupGood
-                                                        ? backupRead.entries
-                                                        : engine::ParsePreferences(Copy(8)).entries;
+    const std::vector<engine::PrefEntry> expected =
+        mainRead.ok() ? mainRead.entries
+        : backupGood  ? backupRead.entries
+                      : engine::ParsePreferences(fuzz::StoreCopy(8)).entries;
     if (store.Entries() != expected) std::abort();
 
     store.SetInt("level", 7);

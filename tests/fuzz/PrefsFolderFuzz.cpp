@@ -5,35 +5,28 @@
 // left in place is good.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/platform/PreferenceJson.h"
 #include "engine/platform/posix/JsonFilePreferenceStore.h"
 #include "engine/platform/posix/MemoryFileLayer.h"
+#include "tests/fuzz/StoreFuzzInput.h"
 
 namespace {
 
 const std::filesystem::path kFolder = "/data/perch";
 
-std::string Copy(int level) {
-    return engine::PreferencesToJson({{"coin", level * 20}, {"level", level}});
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const bool damageBackup = data[0] & 1;
-    std::string main(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::string backup = Copy(9);
-    if (damageBackup) {
-        backup = main.substr(main.size() / 2);
-        main.resize(main.size() / 2);
-    }
+    const std::optional<fuzz::StoreInput> input = fuzz::SplitStoreInput(data, size);
+    if (!input) return 0;
+    const auto& [main, backup, damageBackup] = *input;
     engine::MemoryFileLayer files;
     files.Put(kFolder / "prefs.json", main);
     files.Put(kFolder / "prefs.json.bak", backup);
-    files.Put(kFolder / "prefs.json.bak2", Copy(8));
+    files.Put(kFolder / "prefs.json.bak2", fuzz::StoreCopy(8));
     engine::JsonFilePreferenceStore store(engine::JsonFileStoreOptions{
         .folder = kFolder, .writeDelay = std::chrono::milliseconds(0), .files = &files});
     const engine::PreferenceParse mainRead = engine::ParsePreferences(main);
@@ -45,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!store.newerVersionKept()) std::abort();
         return 0;
     }
-    const std::vector<engine::PrefEntry> expected = mainRead.ok() ? mainRead.entries
-                                                    : backupRead.ok()
-                                                        ? backupRead.entries
-                                                        : engine::ParsePreferences(Copy(8)).entries;
+    const std::vector<engine::PrefEntry> expected =
+        mainRead.ok()     ? mainRead.entries
+        : backupRead.ok() ? backupRead.entries
+                          : engine::ParsePreferences(fuzz::StoreCopy(8)).entries;
     if (store.Entries() != expected) std::abort();
     // Two saves: the first brings the store file back, the second turns it
     // into the backup; then no damaged copy is left in the backups' place.

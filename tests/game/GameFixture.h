@@ -82,14 +82,9 @@ public:
     game::UIController& ui() { return *game::UIController::Instance(); }
     game::Stack& stack(int i) { return *gm().LstStack()[size_t(i)]; }
 
-    // The world point in the middle of an object's rectangle.
-    static engine::Vec3 Centre(const engine::Transform& t) {
-        const engine::Rect r = t.rect();
-        return t.TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0});
-    }
     void TapAt(engine::Vec3 world) { engine().eventSystem().Tap(world); }
-    void Tap(const engine::Component& c) { TapAt(Centre(*c.transform())); }
-    void Tap(const std::string& path) { TapAt(Centre(*engine().Find(path)->transform())); }
+    void Tap(const engine::Component& c) { TapAt(c.transform()->WorldCentre()); }
+    void Tap(const std::string& path) { TapAt(engine().Find(path)->transform()->WorldCentre()); }
     void TapStack(int i) { Tap(*stack(i).btn); }
 
     // Bird types of a branch as its list holds them, bottom first.

@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/JsonDepth.h"
+#include "engine/platform/BoundedJson.h"
 #include "engine/sdk/RemoteSource.h"
 #include "engine/sdk/SimulatedAdSdk.h"
 #include "engine/services/HeadlessServices.h"
@@ -112,11 +112,6 @@ void TapAt(engine::Engine& e, engine::Vec3 world) {
     e.eventSystem().Tap(world);
 }
 
-engine::Vec3 CentreOf(engine::GameObject& o) {
-    const engine::Rect r = o.transform()->rect();
-    return o.transform()->TransformPoint(engine::Vec3(r.center()));
-}
-
 json PrefsJson(engine::IPreferenceStore& prefs) {
     json out = json::object();
     for (const engine::PrefEntry& e : prefs.Entries())
@@ -176,7 +171,7 @@ json Tap(ControlCall& c) {
     engine::Engine& e = c.host.engine();
     engine::Vec3 world;
     if (c.req.contains("path")) {
-        world = CentreOf(*FindPath(e, StringArg(c.req, "path")));
+        world = FindPath(e, StringArg(c.req, "path"))->transform()->WorldCentre();
     } else {
         const float x = FloatArg(c.req, "x", ControlSession::kMaxCoordinate),
                     y = FloatArg(c.req, "y", ControlSession::kMaxCoordinate);
@@ -189,7 +184,7 @@ json Press(ControlCall& c) {
     const std::string name = StringArg(c.req, "button");
     engine::Button* b = c.host.ButtonField(name);
     if (!b) Fail("not_found", "no button field \"" + name + "\"");
-    const json hit = TapReply(c.host.engine(), CentreOf(*b->gameObject()));
+    const json hit = TapReply(c.host.engine(), b->transform()->WorldCentre());
     return {{"hit", hit}, {"path", b->gameObject()->path()}};
 }
 
@@ -197,7 +192,7 @@ json TapStack(ControlCall& c) {
     const int i = IntArg(c.req, "index", 0, 1000);
     engine::Button* b = c.host.StackButton(i);
     if (!b) Fail("not_found", "no branch " + std::to_string(i));
-    return {{"hit", TapReply(c.host.engine(), CentreOf(*b->gameObject()))}};
+    return {{"hit", TapReply(c.host.engine(), b->transform()->WorldCentre())}};
 }
 
 json Buttons(ControlCall& c) {
@@ -228,7 +223,7 @@ json Query(ControlCall& c) {
               {"worldRotation", o->transform()->eulerAngles().z},
               {"screen", nullptr},
               {"size", json::array({o->transform()->size().x, o->transform()->size().y})}};
-    const engine::Vec2 d = c.host.WorldToDesign(CentreOf(*o));
+    const engine::Vec2 d = c.host.WorldToDesign(o->transform()->WorldCentre());
     r["screen"] = json::array({d.x, d.y});
     if (auto* t = o->GetComponent<engine::Text>()) r["text"] = t->text();
     if (auto* f = o->GetComponent<engine::InputField>()) r["text"] = f->text();
@@ -587,12 +582,11 @@ std::string ControlSession::HandleLine(std::string_view line) {
     json id = nullptr;
     json reply;
     try {
-        if (line.size() > kMaxLine) Fail("parse_error", "request line is too long");
-        if (engine::JsonNestingDepth(line) > kMaxDepth)
-            Fail("parse_error",
-                 "request is nested more than " + std::to_string(kMaxDepth) + " levels deep");
-        json req = json::parse(line, nullptr, /*allow_exceptions=*/false);
-        if (req.is_discarded()) Fail("parse_error", "request is not valid JSON");
+        engine::BoundedJson read = engine::ReadBoundedJson(line, kRequestBounds);
+        if (read.refusal == engine::BoundedJson::Refusal::TooLong)
+            Fail("parse_error", "request line is too long");
+        if (!read.ok()) Fail("parse_error", "request is " + read.error);
+        json req = std::move(read.value);
         if (!req.is_object()) Fail("parse_error", "request must be a JSON object");
         if (auto it = req.find("id"); it != req.end()) id = *it;
         auto cmd = req.find("cmd");

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/harness/control/ControlHost.h"
+#include "engine/platform/BoundedJson.h"
 
 class ControlSession {
 public:
@@ -22,6 +23,8 @@ public:
     static constexpr size_t kMaxLine = 1 << 20;
     // Arrays and objects nested deeper than this are refused unparsed.
     static constexpr size_t kMaxDepth = 64;
+    // The bounds a request line is read within.
+    static constexpr engine::JsonBounds kRequestBounds{.maxBytes = kMaxLine, .maxDepth = kMaxDepth};
     // Tap coordinates beyond this (design units, either way) are refused.
     static constexpr double kMaxCoordinate = 100000;
     // The session keeps at most this many of each record (events, sounds,

@@ -46,14 +46,26 @@ TEST_F(TextResourcesTest, PathsMapToJsonFilesUnderTheRoot) {
 }
 
 TEST_F(TextResourcesTest, ALevelsFolderReplacesOnlyTheLevelFiles) {
-    FileTextResources text(folder / "assets", folder / "mine");
+    FileTextResources text(folder / "assets", {"Data/Levels", folder / "mine"});
     EXPECT_EQ(*text.Load("Data/Levels/level_1").text, "{\"numStack\": 9}");
     EXPECT_EQ(*text.Load("Data/Other").text, "other");
     EXPECT_FALSE(text.Load("Data/Levels/level_2"));
 }
 
+TEST_F(TextResourcesTest, TheMovedFolderIsTheCallersAndMatchesWholeParts) {
+    Write(folder / "assets/Sheets/a.json", "a in the assets");
+    Write(folder / "assets/SheetsOld/a.json", "old a");
+    Write(folder / "moved/a.json", "a moved");
+    FileTextResources text(folder / "assets", {"Sheets", folder / "moved"});
+    EXPECT_EQ(*text.Load("Sheets/a").text, "a moved");
+    EXPECT_EQ(*text.Load("SheetsOld/a").text, "old a");
+    EXPECT_EQ(*text.Load("Data/Levels/level_1").text, "{\"numStack\": 3}");
+    text.movedFolder({});
+    EXPECT_EQ(*text.Load("Sheets/a").text, "a in the assets");
+}
+
 TEST_F(TextResourcesTest, PathsThatLeaveTheRootAreRefused) {
-    FileTextResources text(folder / "assets", folder / "mine");
+    FileTextResources text(folder / "assets", {"Data/Levels", folder / "mine"});
     for (const char* path : {"", "../secret", "Data/../../secret", "Data/Levels/../../../secret",
                              "/etc/passwd", "Data//Other", "./Data/Other", "Data\\Other"}) {
         const TextResult result = text.Load(path);

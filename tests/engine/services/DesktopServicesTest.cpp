@@ -19,7 +19,7 @@ TEST(DesktopServicesTest, UsesTheDataLevelsAndAssetFoldersItIsGiven) {
     std::ofstream(folder / "levels/level_3.json") << "{}";
     {
         DesktopServices desktop({.dataFolder = folder / "data",
-                                 .levelsFolder = folder / "levels",
+                                 .movedText = {"Data/Levels", folder / "levels"},
                                  .assetsRoot = folder / "assets",
                                  .seed = 5});
         Services services = desktop.services();

@@ -110,14 +110,14 @@ TEST(GameSceneTest, BranchButtonsAreReachedThroughTheBoard) {
     // The middle of each of the first level's branches hits that branch.
     for (int i = 0; i < 4; ++i) {
         engine::Graphic* hit =
-            game.engine().eventSystem().Raycast(GameFixture::Centre(*game.stack(i).transform()));
+            game.engine().eventSystem().Raycast(game.stack(i).transform()->WorldCentre());
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->gameObject()->GetComponentInParent<game::Stack>(), &game.stack(i)) << i;
     }
     // The input block covers everything.
     game.ui().BlockInput(true);
     engine::Graphic* hit =
-        game.engine().eventSystem().Raycast(GameFixture::Centre(*game.stack(0).transform()));
+        game.engine().eventSystem().Raycast(game.stack(0).transform()->WorldCentre());
     EXPECT_EQ(hit->gameObject(), game.engine().Find(game::paths::kInputBlock));
 }
 
@@ -147,7 +147,7 @@ TEST(GameSceneTest, LevelJumpIsOnlyBehindTheSettingsDeveloperButton) {
     engine::GameObject* devMenu = engine.Find(game::paths::kDevMenu);
     auto inDevMenu = [&](const char* path) {
         engine::Graphic* hit =
-            engine.eventSystem().Raycast(GameFixture::Centre(*engine.Find(path)->transform()));
+            engine.eventSystem().Raycast(engine.Find(path)->transform()->WorldCentre());
         for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
             if (t->gameObject() == devMenu) return true;
         return false;

@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelFile.h"
 #include "game/tools/LevelEditor.h"
 #include "game/tools/LevelFolder.h"
 
@@ -39,9 +40,7 @@ protected:
 
     LevelEditor& editor() { return *engine.FindObjectOfType<LevelEditor>(); }
     void Tap(const char* path) {
-        const engine::Transform& t = *engine.Find(path)->transform();
-        const engine::Rect r = t.rect();
-        engine.eventSystem().Tap(t.TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0}));
+        engine.eventSystem().Tap(engine.Find(path)->transform()->WorldCentre());
         engine.Step(1.0f / 60);
     }
     // Types into a field as a keyboard does: a press on it, backspaces, keys.
@@ -118,7 +117,7 @@ TEST_F(ToolSceneTest, ThePresetButtonRunsEveryGroupOfTheMultiLineField) {
     EXPECT_EQ(preset->text(), "2\n4\n\n7-8\n5\n");
     Tap(toolpaths::kBtnPreset);
     EXPECT_TRUE(PanelShows("numBottleText : 5"));
-    for (const int level : {2, 7, 8}) EXPECT_TRUE(fs::exists(out / LevelFolder::FileName(level)));
+    for (const int level : {2, 7, 8}) EXPECT_TRUE(fs::exists(out / LevelFileName(level)));
 }
 
 TEST_F(ToolSceneTest, TheModeChoiceCyclesAndChangesNothingElse) {

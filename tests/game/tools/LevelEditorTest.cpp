@@ -16,6 +16,7 @@
 #include "engine/platform/posix/FaultyFileLayer.h"
 #include "engine/services/HeadlessServices.h"
 #include "engine/ui/InputField.h"
+#include "game/core/LevelFile.h"
 #include "game/tools/LevelBoard.h"
 #include "game/tools/LevelDesigner.h"
 #include "game/tools/LevelFolder.h"
@@ -275,7 +276,7 @@ protected:
     void SetUp() override { std::filesystem::remove_all(folder); }
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::string Read(int level) const {
-        std::ifstream in(folder / LevelFolder::FileName(level));
+        std::ifstream in(folder / LevelFileName(level));
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };

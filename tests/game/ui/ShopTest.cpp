@@ -245,7 +245,7 @@ TEST(Shop, ACellPressedInTheFrameItsTabOpensIsTheOneUnderTheFinger) {
         TapAndDraw(game, game::paths::kBtnShop);
         game.Tap(game::paths::kBtnTabStack);
         const engine::Transform* t = game.engine().Find(CellPath(cell))->transform();
-        const engine::Graphic* hit = game.engine().eventSystem().Raycast(GameFixture::Centre(*t));
+        const engine::Graphic* hit = game.engine().eventSystem().Raycast(t->WorldCentre());
         bool onCell = false;
         for (const engine::Transform* n = hit ? hit->transform() : nullptr; n; n = n->parent())
             onCell |= n == t;
