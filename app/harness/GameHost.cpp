@@ -82,7 +82,6 @@ GameHost::GameHost(GameHostSetup setup)
     LoadRemoteValues();
     if (setup_.openSound) {
         sound_ = setup_.openSound(&headless_.log);
-        soundOpened_ = std::chrono::steady_clock::now();
         if (sound_) table.audio = sound_.get();
     }
     owned_ = std::make_unique<engine::Engine>(table);
@@ -144,20 +143,15 @@ void GameHost::StepFrames(int n) {
 void GameHost::KeepPace() {
     // Sound plays in real time: a frame never runs ahead of the clock. A frame
     // that comes late (the game waited for a command, or the machine is busy)
-    // starts the count again from there instead of rushing to catch up, and
-    // says where it sits in what the device plays, for whoever records it: a
-    // frame's place is its latest such line plus a 60th of a second a frame.
+    // starts the count again from there instead of rushing to catch up. Where
+    // things sit in what the device plays is the device's own count (the
+    // replies' "sound_at"), not this one.
     constexpr auto kLate = std::chrono::microseconds(1000000 / 30);
     const auto now = std::chrono::steady_clock::now();
     const auto due = paceStart_ + std::chrono::microseconds(pacedFrames_ * 1000000 / 60);
     if (pacedFrames_ == 0 || now > due + kLate) {
         paceStart_ = now;
         pacedFrames_ = 0;
-        char line[96];
-        std::snprintf(line, sizeof line, "audio: frame %ld ends %.3f s into the sound",
-                      engine_->time().frameCount,
-                      std::chrono::duration<double>(now - soundOpened_).count());
-        headless_.log.Info(line);
     }
     ++pacedFrames_;
     const auto next = paceStart_ + std::chrono::microseconds(pacedFrames_ * 1000000 / 60);
@@ -419,8 +413,12 @@ json GameHost::Events() {
 json GameHost::Sounds() {
     json out = json::array();
     if (auto* sc = engine_->FindObjectOfType<game::SoundController>())
-        for (const auto& p : sc->played())
-            out.push_back({{"name", p.name}, {"kind", KindName(p.kind)}, {"frame", p.frame}});
+        for (const auto& p : sc->played()) {
+            json entry = {{"name", p.name}, {"kind", KindName(p.kind)}, {"frame", p.frame}};
+            // With the machine's sound: where in its output the sound starts.
+            if (p.outputSeconds >= 0) entry["sound_at"] = p.outputSeconds;
+            out.push_back(std::move(entry));
+        }
     return out;
 }
 

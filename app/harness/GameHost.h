@@ -100,7 +100,7 @@ private:
     engine::HeadlessServices headless_;
     std::unique_ptr<engine::JsonFilePreferenceStore> filePrefs_;
     std::unique_ptr<engine::audio::IAudioDevice> sound_;
-    std::chrono::steady_clock::time_point soundOpened_{}, paceStart_{};
+    std::chrono::steady_clock::time_point paceStart_{};
     long pacedFrames_ = 0;
     std::unique_ptr<engine::Engine> owned_;
     engine::Engine* engine_ = nullptr;

@@ -33,9 +33,13 @@ std::vector<int> Monkey::GuidedLevels() {
     return {0, 1, 4};
 }
 
+std::string Monkey::CheckSettled(GameHost& host) {
+    return monkey::CheckSettled(host);
+}
+
 MonkeyResult Monkey::Run(std::uint64_t seed) const {
     if (guidedEvery > 0 && seed % std::uint64_t(guidedEvery) == 0)
-        return GuidedSequence(seed, settleFrames);
+        return GuidedSequence(seed, settleFrames, GuidedLevels());
     std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 0x5EED);
     const std::vector<int> levels = Levels();
     MonkeyResult result;

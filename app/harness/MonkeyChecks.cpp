@@ -6,7 +6,6 @@
 
 #include "app/harness/FrameChecks.h"
 #include "app/harness/FrameReport.h"
-#include "app/harness/Monkey.h"
 #include "engine/core/ScreenFit.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SceneDrawer.h"
@@ -292,19 +291,13 @@ std::string CheckFrame(GameHost& host) {
 
 }  // namespace
 
-}  // namespace monkey
-
-using namespace monkey;
-
-std::string Monkey::CheckSettled(GameHost& host) {
+std::string CheckSettled(GameHost& host) {
     const json state = host.State();
     std::string problem = Check(host, state);
     if (problem.empty()) problem = CheckViews(host, state);
     if (problem.empty()) problem = CheckFrame(host);
     return problem;
 }
-
-namespace monkey {
 
 std::string CheckAll(Session& s) {
     // A payout's coins fly to the coin box and it counts up to the balance.
@@ -322,7 +315,7 @@ std::string CheckAll(Session& s) {
     s.Stepped(waited);
     if (counting())
         return "the coin box is still counting " + std::to_string(waited) + " frames on";
-    return Monkey::CheckSettled(s.host());
+    return CheckSettled(s.host());
 }
 
 void ClosePanels(Session& s, VideoLedger& ledger, std::string& problem) {

@@ -10,6 +10,10 @@
 
 namespace monkey {
 
+// The checks of a settled game, with the panels as they are: the first fault
+// a player would see, or empty (Monkey::CheckSettled).
+std::string CheckSettled(GameHost& host);
+
 // Every check of a settled game, with the panels as they are, once a payout's
 // coins have been let land and count.
 std::string CheckAll(Session& s);

@@ -55,9 +55,8 @@ std::string FinishGuided(Session& s, std::string& problem) {
 
 }  // namespace
 
-MonkeyResult GuidedSequence(std::uint64_t seed, int settleFrames) {
+MonkeyResult GuidedSequence(std::uint64_t seed, int settleFrames, const std::vector<int>& guided) {
     std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 0x6D1DE);
-    const std::vector<int> guided = Monkey::GuidedLevels();
     MonkeyResult result;
     result.seed = seed;
     result.level = guided[size_t(In(rng, 0, int(guided.size()) - 1))];

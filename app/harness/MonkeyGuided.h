@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
-#include "app/harness/Monkey.h"
+#include <vector>
+
+#include "app/harness/MonkeyResult.h"
 
 namespace monkey {
 
-// Plays one guided sequence from `seed` and checks that the level can then be finished.
-MonkeyResult GuidedSequence(std::uint64_t seed, int settleFrames);
+// Plays one guided sequence from `seed` on one of the guided `levels` and
+// checks that the level can then be finished.
+MonkeyResult GuidedSequence(std::uint64_t seed, int settleFrames, const std::vector<int>& levels);
 
 }  // namespace monkey

@@ -33,6 +33,11 @@ public:
     // Readies a rendered clip for playing, so that starting it later is
     // quick (a device may copy it into buffers of its own now).
     virtual void Prepare(const ClipRef& clip) { (void)clip; }
+    // How much sound the device has put out since it started, in seconds,
+    // by its own count of the samples it mixed: the place in a recording of
+    // its output where a voice started now begins. Negative when the device
+    // keeps no such count (the null device, a library without the clock).
+    virtual double outputSeconds() const { return -1.0; }
 };
 
 class NullAudioDevice final : public IAudioDevice {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/IAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/anim/TweenControl.h"
@@ -158,7 +159,9 @@ engine::audio::AudioSource* SoundController::EffectLoop() {
 
 void SoundController::Record(std::string_view name, Kind kind) {
     if (played_.size() >= kPlayedKept) played_.pop_front();
-    played_.push_back({std::string(name), kind, engine().time().frameCount});
+    const engine::audio::IAudioDevice* device = engine().services().audio;
+    played_.push_back({std::string(name), kind, engine().time().frameCount,
+                       device ? device->outputSeconds() : -1.0});
 }
 
 std::vector<std::string> SoundController::soundNames() const {

@@ -42,6 +42,10 @@ public:
         std::string name;
         Kind kind = Kind::Once;
         long frame = 0;
+        // How far the device's output had gone when it started (seconds;
+        // see IAudioDevice::outputSeconds), negative on a device without
+        // that count. A clip still rendering then is heard once it is ready.
+        double outputSeconds = -1.0;
     };
 
     // Set in the scene.

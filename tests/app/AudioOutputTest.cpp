@@ -95,6 +95,13 @@ public:
         return reply["result"];
     }
     long Frame() { return Ok({{"cmd", "step"}, {"seconds", 0}})["frame"]; }
+    // How far the device's output has gone: the place in the written sound
+    // that is being played now.
+    double SoundAt() {
+        const json r = Ok({{"cmd", "step"}, {"seconds", 0}});
+        EXPECT_TRUE(r.contains("sound_at")) << r.dump();
+        return r.value("sound_at", 0.0);
+    }
     int Finish() {
         process_.CloseInput();
         return process_.Wait();
@@ -117,26 +124,35 @@ TEST(AudioOutputTest, APlayedLevelIsHeardInTheWrittenSound) {
     ::unsetenv("ALSOFT_DRIVERS");
     ::unsetenv("ALSOFT_CONF");
 
-    // Long enough for the level to be set up and the music to be rendered, even in a slow build.
+    // The level set up; then the music heard, which tells that every clip is
+    // rendered (the effects' are rendered before the music's), however slow
+    // the machine: the written sound is read while it grows.
+    constexpr float kHeard = 0.01f, kSilent = 0.001f;
     game.Ok({{"cmd", "step"}, {"seconds", 8}});
+    for (int s = 0; s < 120; ++s) {
+        const double now = game.SoundAt();
+        if (ReadWave(wav).Rms(now - 1.0, 0.5) > kHeard) break;
+        game.Ok({{"cmd", "step"}, {"seconds", 1}});
+    }
     auto press = [&](const char* b) { game.Ok({{"cmd", "press"}, {"button", b}}); };
     // Effects off: the music alone.
     press("btnSettings");
     press("btnSound");
     press("btnCloseSetting");
-    const long musicAlone = game.Frame();
+    const double musicAlone = game.SoundAt();
     game.Ok({{"cmd", "step"}, {"seconds", 3}});
     // Music off too: silence.
     press("btnSettings");
     press("btnMusic");
     press("btnCloseSetting");
-    const long silent = game.Frame();
+    const double silent = game.SoundAt();
     game.Ok({{"cmd", "step"}, {"seconds", 2}});
     // Effects on again, and the level played to its win with the music off.
     press("btnSettings");
     press("btnSound");
     press("btnCloseSetting");
     const long effects = game.Frame();
+    const double effectsAt = game.SoundAt();
     game.Ok({{"cmd", "step"}, {"seconds", 1}});
     for (auto [from, to] : {std::pair{0, 3}, {1, 3}, {0, 1}}) {
         game.Ok({{"cmd", "tap_stack"}, {"index", from}});
@@ -145,36 +161,16 @@ TEST(AudioOutputTest, APlayedLevelIsHeardInTheWrittenSound) {
     }
     ASSERT_TRUE(game.Ok({{"cmd", "state"}})["panels"]["win"].get<bool>());
     const json sounds = game.Ok({{"cmd", "sounds"}});
-    const json log = game.Ok({{"cmd", "log"}, {"since", 0}});
     EXPECT_EQ(game.Finish(), 0);
 
-    // Where frames sit in the written sound: the game says so whenever it
-    // starts its count of real time again (at the first frame, and after a
-    // frame that came late, on a busy machine or after waiting for a command).
-    std::vector<std::pair<long, double> > anchors;  // frame, seconds into the sound
-    for (const json& l : log["lines"]) {
-        const std::string t = l["text"];
-        long frame = 0;
-        double seconds = 0;
-        if (std::sscanf(t.c_str(), "audio: frame %ld ends %lf s into the sound", &frame,
-                        &seconds) == 2)
-            anchors.emplace_back(frame, seconds);
-    }
-    ASSERT_FALSE(anchors.empty()) << log.dump();
-    auto at = [&](long frame) {
-        auto it = std::upper_bound(anchors.begin(), anchors.end(), frame,
-                                   [](long f, const auto& a) { return f < a.first; });
-        if (it != anchors.begin()) --it;
-        return it->second + double(frame - it->first) / 60.0;
-    };
-
+    // Places in the written sound come from the device's own count of what it
+    // put out, not from the clock: a busy machine moves nothing.
     const Wave w = ReadWave(wav);
     ASSERT_GT(w.rate, 0) << "no wave file written";
-    ASSERT_GT(w.seconds(), at(effects) + 10) << "the sound stops early";
-    constexpr float kHeard = 0.01f, kSilent = 0.001f;
+    ASSERT_GT(w.seconds(), effectsAt + 10) << "the sound stops early";
 
-    EXPECT_GT(w.Rms(at(musicAlone) + 0.5, 2.0), kHeard) << "no music";
-    EXPECT_LT(w.Rms(at(silent) + 0.5, 1.0), kSilent) << "not silent with music and effects off";
+    EXPECT_GT(w.Rms(musicAlone + 0.5, 2.0), kHeard) << "no music";
+    EXPECT_LT(w.Rms(silent + 0.5, 1.0), kSilent) << "not silent with music and effects off";
 
     // Every effect the game started after switching effects back on is in
     // the sound at its moment; the level's own effects are among them.
@@ -183,7 +179,9 @@ TEST(AudioOutputTest, APlayedLevelIsHeardInTheWrittenSound) {
         const long frame = p["frame"];
         if (frame < effects || p["kind"] == "loop_stop") continue;
         const std::string name = p["name"];
-        EXPECT_GT(w.Rms(at(frame), 0.12), kHeard) << name << " at frame " << frame;
+        ASSERT_TRUE(p.contains("sound_at")) << p.dump();
+        const double at = p["sound_at"];
+        EXPECT_GT(w.Rms(at, 0.12), kHeard) << name << " at frame " << frame << ", " << at << " s";
         heard.push_back(name);
     }
     for (const char* name :

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/IAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/BoundedJson.h"
@@ -151,10 +152,19 @@ json TapReply(engine::Engine& e, engine::Vec3 world) {
     return hitPath;
 }
 
+// With the machine's sound (`--audio`), a reply after frames also says how
+// far the device's output has gone: where a recording of it is now.
+json WithSoundAt(engine::Engine& e, json reply) {
+    if (const engine::audio::IAudioDevice* device = e.services().audio) {
+        if (const double at = device->outputSeconds(); at >= 0) reply["sound_at"] = at;
+    }
+    return reply;
+}
+
 json Frames(ControlCall& c) {
     const int n = IntArg(c.req, "n", 0, c.maxFrames);
     c.host.StepFrames(n);
-    return {{"frame", c.host.engine().time().frameCount}};
+    return WithSoundAt(c.host.engine(), {{"frame", c.host.engine().time().frameCount}});
 }
 
 json Step(ControlCall& c) {
@@ -164,7 +174,8 @@ json Step(ControlCall& c) {
              "\"seconds\" must be between 0 and " + std::to_string(c.maxFrames / 60.0));
     const int n = static_cast<int>(std::lround(s * 60.0));
     c.host.StepFrames(n);
-    return {{"frame", c.host.engine().time().frameCount}, {"frames", n}};
+    return WithSoundAt(c.host.engine(),
+                       {{"frame", c.host.engine().time().frameCount}, {"frames", n}});
 }
 
 json Tap(ControlCall& c) {

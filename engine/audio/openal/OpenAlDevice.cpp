@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +82,10 @@ OpenAlDevice::OpenAlDevice(void* device, void* context, ILog* log)
     alcGetIntegerv(Dev(device_), ALC_FREQUENCY, 1, &rate);
     outputRate_ = rate;
     floats_ = alIsExtensionPresent("AL_EXT_float32") == AL_TRUE;
+#ifndef __EMSCRIPTEN__
+    if (alcIsExtensionPresent(Dev(device_), "ALC_SOFT_device_clock") == ALC_TRUE)
+        clock_ = alcGetProcAddress(Dev(device_), "alcGetInteger64vSOFT");
+#endif
 }
 
 OpenAlDevice::~OpenAlDevice() {
@@ -188,6 +195,18 @@ void OpenAlDevice::SetGain(VoiceId voice, float gain) {
 
 void OpenAlDevice::Prepare(const ClipRef& clip) {
     if (clip && clip->ready()) BufferOf(clip);
+}
+
+double OpenAlDevice::outputSeconds() const {
+#ifndef __EMSCRIPTEN__
+    if (clock_) {
+        ALCint64SOFT nanoseconds = -1;
+        reinterpret_cast<LPALCGETINTEGER64VSOFT>(clock_)(Dev(device_), ALC_DEVICE_CLOCK_SOFT, 1,
+                                                         &nanoseconds);
+        if (nanoseconds >= 0) return double(nanoseconds) / 1e9;
+    }
+#endif
+    return -1.0;
 }
 
 void OpenAlDevice::Update() {

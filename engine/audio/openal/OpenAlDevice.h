@@ -1,6 +1,6 @@
-// The sound device over OpenAL (desktop and web; core OpenAL 1.1 and ALC
-// only). Each voice is one OpenAL source; each clip becomes one mono buffer
-// (of floats where the library takes them, else 16-bit) when it is prepared
+// The sound device over OpenAL (desktop and web; core OpenAL 1.1 and ALC,
+// and the device clock where the library has it). Each voice is one OpenAL source; each clip
+// becomes one mono buffer (of floats where the library takes them, else 16-bit) when it is prepared
 // or first plays once its samples are rendered. A voice asked
 // to play a clip that is still rendering starts it in Update, once it is ready.
 #pragma once
@@ -31,6 +31,8 @@ public:
     void SetGain(VoiceId voice, float gain) override;
     void Update() override;
     void Prepare(const ClipRef& clip) override;
+    // From the library's device clock (ALC_SOFT_device_clock) where it has one.
+    double outputSeconds() const override;
 
     // The output's sample rate, as the device reports it.
     int outputRate() const { return outputRate_; }
@@ -58,7 +60,8 @@ private:
     // Clips kept alive while their buffers exist.
     std::map<const AudioClip*, std::pair<ClipRef, unsigned>> buffers_;
     bool saidSourceFailure_ = false;
-    bool floats_ = false;  // the library takes float samples (AL_EXT_FLOAT32)
+    bool floats_ = false;    // the library takes float samples (AL_EXT_FLOAT32)
+    void* clock_ = nullptr;  // alcGetInteger64vSOFT, where the library has the device clock
 };
 
 }  // namespace engine::audio

@@ -21,7 +21,9 @@ class DamagedStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int level : {8, 9, 10}) {
-            auto store = Open(nullptr);
+            // Only the flush saves: a writer that saved each change on its
+            // own would make a generation of a level without its coins.
+            auto store = Open(nullptr, std::chrono::hours(1));
             store->SetInt("level", level);
             store->SetInt("coin", level * 20);
             store->SetString("Stack_001", "selected");
@@ -31,11 +33,12 @@ protected:
         ASSERT_EQ(Open(nullptr)->startedFrom(), 0);
     }
 
-    std::unique_ptr<JsonFilePreferenceStore> Open(ILog* log) {
+    std::unique_ptr<JsonFilePreferenceStore> Open(
+        ILog* log, std::chrono::milliseconds writeDelay = std::chrono::milliseconds(0)) {
         return std::make_unique<JsonFilePreferenceStore>(
             JsonFileStoreOptions{.folder = kFolder,
                                  .log = log,
-                                 .writeDelay = std::chrono::milliseconds(0),
+                                 .writeDelay = writeDelay,
                                  .files = &files,
                                  .progressKeys = {"level", "coin"}});
     }

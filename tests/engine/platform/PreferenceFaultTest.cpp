@@ -208,9 +208,10 @@ TEST(PreferenceFaultTest, AFileThatStaysUnreadableIsNeitherMovedNorReplaced) {
 }
 
 // A store of three generations: level 7 in the older backup, 8 in the backup,
-// 9 in the store file.
+// 9 in the store file. Only the flushes save: a writer that saved each change
+// on its own would make a generation of a level without its coins.
 void ThreeGenerations(MemoryFileLayer& disk) {
-    JsonFilePreferenceStore store(Options(disk, nullptr));
+    JsonFilePreferenceStore store(FlushOnly(Options(disk, nullptr)));
     for (int level = 7; level <= 9; ++level) {
         store.SetInt("level", level);
         store.SetInt("coin", level * 100);
@@ -273,11 +274,16 @@ TEST_P(StartReadTest, ACopyThatCannotBeReadYetIsNeverSavedOverAndTakesOverWhenIt
     for (const auto& line : log.Lines()) said += line.text.find("until") != std::string::npos;
     EXPECT_EQ(said, 1);
 
+    // A change while the copies still cannot be read: the copy that reads
+    // again replaces it too. (A change made after the writer's own retry
+    // has read the copy is an ordinary save, a generation further on; made
+    // after the disk heals, it would race that retry.)
+    store.SetInt("music", 1);
     faulty.Heal();
-    store.SetInt("music", 1);  // the next change meets a disk that reads again
     EXPECT_TRUE(store.Flush()) << store.lastSaveError();
     EXPECT_FALSE(store.waitingForCopy());
     EXPECT_EQ(store.GetInt("level"), 9);
+    EXPECT_FALSE(store.HasKey("music"));
     EXPECT_EQ(store.startedFrom(), 0);
     EXPECT_TRUE(log.Contains("reads again; playing from it"));
     store.SetInt("level", 10);  // a win once the disk reads
