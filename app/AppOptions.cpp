@@ -30,15 +30,34 @@ std::string AtLeast(std::string_view v, T& out, T least, const char* why) {
 
 // Each side from 1 to kMaxSizeSide pixels.
 static_assert(kMaxSizeSide == 8192, "the --size line of the table names the largest side");
-std::string Size(AppOptions& o, std::string_view v) {
+// WIDTHxHEIGHT, each side 1 to kMaxSizeSide pixels; false when `v` is not that.
+bool ParseSize(std::string_view v, int& w, int& h) {
     const size_t x = v.find('x');
+    return x != std::string_view::npos && ParseNumber(v.substr(0, x), w) &&
+           ParseNumber(v.substr(x + 1), h) && w >= 1 && h >= 1 && w <= kMaxSizeSide &&
+           h <= kMaxSizeSide;
+}
+
+std::string Size(AppOptions& o, std::string_view v) {
     int w = 0, h = 0;
-    if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
-        !ParseNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxSizeSide || h > kMaxSizeSide)
+    if (!ParseSize(v, w, h))
         return "takes WIDTHxHEIGHT in pixels, each side from 1 to " + std::to_string(kMaxSizeSide) +
                ", like 540x960";
     o.width = w;
     o.height = h;
+    return {};
+}
+
+std::string Resize(AppOptions& o, std::string_view v) {
+    const size_t colon = v.find(':');
+    int frame = 0, w = 0, h = 0;
+    if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), frame) || frame < 1 ||
+        !ParseSize(v.substr(colon + 1), w, h))
+        return "takes FRAME:WIDTHxHEIGHT, a frame of 1 or more and each side from 1 to " +
+               std::to_string(kMaxSizeSide) + " pixels, like 60:540x1200";
+    o.resizeFrame = frame;
+    o.resizeWidth = w;
+    o.resizeHeight = h;
     return {};
 }
 
@@ -134,6 +153,10 @@ constexpr AppFlag kFlags[] = {
      Tap},
     {"--press", "FRAME:BUTTON",
      "with --screenshot: press a button by its control-protocol name at the start of FRAME", Press},
+    {"--resize", "FRAME:WxH",
+     "in the window: make the window WxH pixels at the start of FRAME, as a player dragging its "
+     "corner",
+     Resize},
     {"--quit-after", "N", "play N frames in the window, then quit",
      [](O o, V v) { return AtLeast(v, o.quitAfter, 1, "takes a count of 1 or more frames"); }},
     {"--report", "FILE",
@@ -158,6 +181,9 @@ std::string CheckTogether(AppOptions& o) {
                "--quit-after N too";
     if (o.botFrom < 0 || o.botTo < o.botFrom)
         return "--from and --to take level indices with from <= to";
+    if (o.resizeFrame > 0 && (o.headless || !o.screenshot.empty()))
+        return "--resize changes the window: not with --headless, --control, --bot, --monkey or "
+               "--screenshot (which draw without one)";
     return {};
 }
 

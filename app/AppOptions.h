@@ -45,6 +45,9 @@ struct AppOptions {
     std::vector<ScriptedTap> taps;       // --tap FRAME:X,Y (with --screenshot)
     std::vector<ScriptedPress> presses;  // --press FRAME:BUTTON (with --screenshot)
     int width = 540, height = 960;       // window size in pixels
+    // --resize FRAME:WxH: the window: made this size at the start of this frame, as a player
+    // dragging its corner (frame 0: never)
+    int resizeFrame = 0, resizeWidth = 0, resizeHeight = 0;
     int adFillPercent = 100;  // the share of rewarded-video loads that fill; the rest fail
     bool headless = false;
     bool control = false;          // headless: speak the control protocol on stdin/stdout

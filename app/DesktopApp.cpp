@@ -267,6 +267,8 @@ int RunDesktop(const AppOptions& options) {
             last = window.time();
             continue;
         }
+        if (options.resizeFrame > 0 && drawn + 1 == options.resizeFrame)
+            window.Resize(options.resizeWidth, options.resizeHeight);
         const int w = window.framebufferWidth(), h = window.framebufferHeight();
         if (w <= 0 || h <= 0) {
             window.WaitEvents();

@@ -232,9 +232,9 @@ std::string CheckViews(GameHost& host, const json& state) {
     }
     if (inUse.count("branch")) {
         const size_t style = size_t(inUse["branch"]);
+        const std::string worn = shop->BranchSprite(int(style));
         for (const game::Stack* st : gm->LstStack())
-            if (st->img && style < shop->lstSprItemStack.size() &&
-                st->img->sprite() != shop->lstSprItemStack[style])
+            if (st->img && !worn.empty() && st->img->sprite() != worn)
                 return "branch " + std::to_string(st->index) + " wears \"" + st->img->sprite() +
                        "\" where branch style " + std::to_string(style) + " is in use";
     }

@@ -201,11 +201,29 @@ Bitmap Winter() {
     return b;
 }
 
+// Every style in its two looks. By day a branch is drawn round with a deep shade of its own
+// colour, as the birds are with ink, so it stands out from the pale and the sunset skies; at
+// night the same branch wears a pale moonlit edge in its place, so it stands out from the dark.
+// The rims keep each style's hue: oak and maple brown, birch grey, cherry red-brown, bamboo
+// green, the winter twig slate.
+struct Look {
+    Bitmap (*paint)();
+    unsigned dayRim, moonRim;
+};
+constexpr Look kLooks[6] = {{Oak, 0x492F16, 0xD2B898},    {Birch, 0x38342E, 0xE4E0D6},
+                            {Cherry, 0x502A25, 0xE6C2C6}, {Bamboo, 0x233B16, 0xA9D88E},
+                            {Maple, 0x482F1C, 0xE8C2A4},  {Winter, 0x36333B, 0xCDD6EE}};
+constexpr float kRimWidth = 3.5f;
+
 }  // namespace
 
 void PaintBranches(engine::AtlasBuilder& out) {
-    Bitmap (*painters[6])() = {Oak, Birch, Cherry, Bamboo, Maple, Winter};
-    for (size_t i = 0; i < 6; ++i) out.Add(std::string(sprites::kBranches[i]), painters[i]());
+    for (size_t i = 0; i < 6; ++i) {
+        const Bitmap art = kLooks[i].paint();
+        out.Add(std::string(sprites::kBranches[i]), Rimmed(art, H(kLooks[i].dayRim), kRimWidth));
+        out.Add(std::string(sprites::kBranchesMoonlit[i]),
+                Rimmed(art, H(kLooks[i].moonRim), kRimWidth));
+    }
 }
 
 }  // namespace game::art

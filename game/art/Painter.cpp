@@ -1,5 +1,9 @@
 #include "game/art/Painter.h"
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace game::art {
 
 float Polygon(Vec2 p, const Vec2* v, int n) {
@@ -136,6 +140,51 @@ void Painter::VerticalGradient(const std::vector<std::pair<float, Color>>& stops
         std::uint8_t* row = bmp_.at(0, bmp_.height - 1 - y);
         for (int x = 0; x < bmp_.width; ++x) Blend(row + x * 4, c, 1);
     }
+}
+
+engine::Bitmap Rimmed(const engine::Bitmap& art, Color rim, float width) {
+    const int w = art.width, h = art.height;
+    // The distance of every texel from the painting's edge, in pixels: a texel at least half
+    // opaque is on the painting, a fainter one about (0.5 - alpha) outside it, and the rest
+    // take the nearest of their neighbours' distances plus the step (two chamfer sweeps).
+    constexpr float kFar = std::numeric_limits<float>::max() / 4;
+    std::vector<float> d(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float a = float(art.at(x, y)[3]) / 255.0f;
+            d[size_t(y) * size_t(w) + size_t(x)] = a >= 0.5f ? 0 : a > 0 ? 0.5f - a : kFar;
+        }
+    const float diag = std::sqrt(2.0f);
+    auto relax = [&](int x, int y, int dx, int dy, float step) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
+        float& here = d[size_t(y) * size_t(w) + size_t(x)];
+        here = std::min(here, d[size_t(ny) * size_t(w) + size_t(nx)] + step);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            relax(x, y, -1, 0, 1), relax(x, y, 0, -1, 1);
+            relax(x, y, -1, -1, diag), relax(x, y, 1, -1, diag);
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            relax(x, y, 1, 0, 1), relax(x, y, 0, 1, 1);
+            relax(x, y, 1, 1, diag), relax(x, y, -1, 1, diag);
+        }
+    engine::Bitmap out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* src = art.at(x, y);
+            std::uint8_t* px = out.at(x, y);
+            const float cover =
+                std::clamp(width + 0.5f - d[size_t(y) * size_t(w) + size_t(x)], 0.0f, 1.0f);
+            Painter::Blend(px, rim, cover);
+            // The painting (premultiplied) over the rim.
+            const float keep = 1 - float(src[3]) / 255.0f;
+            for (int c = 0; c < 4; ++c)
+                px[c] = std::uint8_t(std::min(255.0f, float(src[c]) + float(px[c]) * keep + 0.5f));
+        }
+    return out;
 }
 
 }  // namespace game::art

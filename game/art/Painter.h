@@ -132,4 +132,9 @@ private:
     PaintView view_;
 };
 
+// `art` with a rim of `rim` round everything painted on it: every clear texel within `width`
+// pixels of the painting's edge (where it is half opaque) is filled, the rim's own edge soft
+// over its last pixel, and the painting stays over it.
+engine::Bitmap Rimmed(const engine::Bitmap& art, Color rim, float width);
+
 }  // namespace game::art

@@ -23,6 +23,13 @@ inline constexpr std::array<std::string_view, 6> kBranches = {
     "branch/Stack_001", "branch/Stack_002", "branch/Stack_003",
     "branch/Stack_004", "branch/Stack_005", "branch/Stack_006"};
 inline constexpr std::string_view kBranchDefault = "branch/Stack_001";
+// The same styles as the board wears them in front of the night sky: rimmed with a pale
+// moonlit edge where the day look has a deep one (each look must stand out from its sky).
+inline constexpr std::array<std::string_view, 6> kBranchesMoonlit = {
+    "branch/Stack_001_moonlit", "branch/Stack_002_moonlit", "branch/Stack_003_moonlit",
+    "branch/Stack_004_moonlit", "branch/Stack_005_moonlit", "branch/Stack_006_moonlit"};
+// The background the branches wear their moonlit look on: BackGround_004, the night.
+inline constexpr int kNightBackground = 3;
 
 // A whole bird per type (skin "bird" + type + 1), 150 x 150, standing on its
 // feet at the bottom centre and facing right; the plain bird skeleton wears
@@ -106,7 +113,7 @@ constexpr bool IsSliced(std::string_view name) {
 }
 
 // Every name above, for the art's coverage check.
-inline constexpr std::array<std::string_view, 73> kAll = {kIconMusic,
+inline constexpr std::array<std::string_view, 79> kAll = {kIconMusic,
                                                           kIconMusicOff,
                                                           kIconSound,
                                                           kIconSoundOff,
@@ -145,6 +152,12 @@ inline constexpr std::array<std::string_view, 73> kAll = {kIconMusic,
                                                           kBranches[3],
                                                           kBranches[4],
                                                           kBranches[5],
+                                                          kBranchesMoonlit[0],
+                                                          kBranchesMoonlit[1],
+                                                          kBranchesMoonlit[2],
+                                                          kBranchesMoonlit[3],
+                                                          kBranchesMoonlit[4],
+                                                          kBranchesMoonlit[5],
                                                           kIconUndo,
                                                           kIconAddBranch,
                                                           kIconRestart,

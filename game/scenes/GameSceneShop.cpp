@@ -137,6 +137,9 @@ void BuildShopPanel(Parts& p) {
         shop->lstIconItemStack.emplace_back(s);
         shop->lstSprItemStack.emplace_back(s);
     }
+    for (std::string_view s : sprites::kBranchesMoonlit)
+        shop->lstSprItemStackMoonlit.emplace_back(s);
+    shop->moonlitBG = sprites::kNightBackground;
     shop->lstPriceBG.assign(kPricesBG.begin(), kPricesBG.end());
     shop->lstPriceStack.assign(kPricesStack.begin(), kPricesStack.end());
     panel->SetActive(false);

@@ -78,14 +78,27 @@ void ShopController::SetCurBG(int index) {
         curBG->sprite(*sprite);
     background_ = index;
     Singleton<AnimBGController>::Instance()->ActiveAnim(index);
+    DressBranches();
 }
 
 void ShopController::SetCurStack(int index) {
-    const std::string* sprite = At(lstSprItemStack, index);
-    if (!sprite) return;
+    if (!At(lstSprItemStack, index)) return;
     branchStyle_ = index;
+    DressBranches();
+}
+
+std::string ShopController::BranchSprite(int style) const {
+    const std::string* sprite = nullptr;
+    if (background_ >= 0 && background_ == moonlitBG) sprite = At(lstSprItemStackMoonlit, style);
+    if (!sprite) sprite = At(lstSprItemStack, style);
+    return sprite ? *sprite : std::string();
+}
+
+void ShopController::DressBranches() {
+    const std::string sprite = BranchSprite(branchStyle_);
+    if (sprite.empty()) return;
     for (Stack* s : Singleton<GameManager>::Instance()->LstStack())
-        if (s->img) s->img->sprite(*sprite);
+        if (s->img) s->img->sprite(sprite);
 }
 
 void ShopController::SetStateUnSelect(ItemControl::Type type) {

@@ -49,6 +49,9 @@ public:
 
     // The cell at `index` of the kind's list (branch styles for Stack, else backgrounds).
     ItemControl* Cell(ItemControl::Type type, int index) const;
+    // The sprite branch style `style` wears in front of the background in use: its moonlit
+    // look in front of the night, else its day look; empty for a style the lists do not hold.
+    std::string BranchSprite(int style) const;
     int backgroundInUse() const { return background_; }
     int branchStyleInUse() const { return branchStyle_; }
 
@@ -59,11 +62,14 @@ public:
     std::vector<std::string> lstIconItemBG, lstIconItemStack;
     std::vector<int> lstPriceBG, lstPriceStack;
     engine::Ref<engine::Image> curBG;
-    std::vector<std::string> lstSprItemBG, lstSprItemStack;
+    std::vector<std::string> lstSprItemBG, lstSprItemStack, lstSprItemStackMoonlit;
+    int moonlitBG = -1;  // the background the branches wear their moonlit look on
     engine::Ref<PopupConfirm> popBuy;
     engine::Ref<engine::GameObject> bgOnOb, stackOnOb, bgScroll, stackScroll;
 
 private:
+    // Every branch wears the style in use in the look for the background in use.
+    void DressBranches();
     void Fill(std::vector<engine::Ref<ItemControl>>& list, engine::Transform* content,
               const std::vector<std::string>& icons);
 

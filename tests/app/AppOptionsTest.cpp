@@ -51,6 +51,13 @@ TEST(AppOptions, RefusesBadOptionsWithAReason) {
         {"--tap", "1:nan,900"},
         {"--tap", "1:300,inf"},
         {"--tap", "1:-inf,900"},
+        // A resize needs a frame and a size, and a window to resize.
+        {"--resize", "540x1200"},
+        {"--resize", "0:540x1200"},
+        {"--resize", "60:540x0"},
+        {"--resize", "60:540"},
+        {"--resize", "60:540x1200", "--headless"},
+        {"--resize", "60:540x1200", "--screenshot", "s.png"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -82,6 +89,17 @@ TEST(AppOptions, ASizeOutsideWhatTheScreenDrawsSaysWhichSizesWork) {
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->width, 1080);
     EXPECT_EQ(o->height, 1920);
+}
+
+TEST(AppOptions, AResizeSaysTheFrameAndTheWindowsNewSize) {
+    std::string error;
+    const auto o = Parse({"--size", "540x960", "--resize", "60:540x1200"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->resizeFrame, 60);
+    EXPECT_EQ(o->resizeWidth, 540);
+    EXPECT_EQ(o->resizeHeight, 1200);
+    EXPECT_EQ(o->width, 540);
+    EXPECT_EQ(o->height, 960);
 }
 
 // A levels folder that is not there is an error, not a game of made-up levels.

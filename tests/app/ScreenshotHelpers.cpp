@@ -32,12 +32,12 @@ namespace {
 
 using perch_test::ChildProcess;
 
+}  // namespace
+
 const game::art::GameArt& Art() {
     static const std::unique_ptr<game::art::GameArt> art = game::art::BuildGameArt();
     return *art;
 }
-
-}  // namespace
 
 Rgb FromHex(unsigned hex) {
     return {float((hex >> 16) & 0xFF), float((hex >> 8) & 0xFF), float(hex & 0xFF)};
@@ -82,7 +82,7 @@ int CountInBox(const Png& png, const json& bounds, Rgb colour, float tolerance, 
     return n;
 }
 
-SpriteLook LookOf(const std::string& sprite) {
+SpriteLook LookOf(const std::string& sprite, int inset) {
     const engine::SpriteAtlas& atlas = Art().atlas;
     const int id = atlas.Find(sprite);
     if (id == engine::SpriteAtlas::kNone) return {};
@@ -90,18 +90,26 @@ SpriteLook LookOf(const std::string& sprite) {
     const engine::Bitmap& page = atlas.pages()[size_t(f.page)];
     const int x0 = int(f.u0 * float(page.width)), x1 = int(f.u1 * float(page.width));
     const int y0 = int(f.v0 * float(page.height)), y1 = int(f.v1 * float(page.height));
+    const int top = std::min(y0, y1), bottom = std::max(y0, y1);
+    auto solid = [&](int x, int y) {
+        return x >= x0 && x < x1 && y >= top && y < bottom && page.at(x, y)[3] >= 200;
+    };
     double r = 0, g = 0, b = 0;
-    int opaque = 0, all = 0;
-    for (int y = std::min(y0, y1); y < std::max(y0, y1); ++y)
+    int opaque = 0, all = 0, inner = 0;
+    for (int y = top; y < bottom; ++y)
         for (int x = x0; x < x1; ++x) {
             const std::uint8_t* p = page.at(x, y);
             ++all;
             if (p[3] < 200) continue;
             ++opaque;  // premultiplied, so nearly opaque texels are nearly their colour
+            if (inset > 0 && !(solid(x - inset, y) && solid(x + inset, y) && solid(x, y - inset) &&
+                               solid(x, y + inset)))
+                continue;
+            ++inner;
             r += p[0], g += p[1], b += p[2];
         }
-    if (!opaque) return {};
-    return {{float(r / opaque), float(g / opaque), float(b / opaque)},
+    if (!inner) return {};
+    return {{float(r / inner), float(g / inner), float(b / inner)},
             float(opaque) / float(all),
             float(x1 - x0) / float(std::max(1, std::abs(y1 - y0)))};
 }
@@ -118,48 +126,59 @@ std::string SizeName(Size s) {
 
 // Runs the game to write `name`.png and its report; false with the reason in `error`.
 // `seed`, when given, fills the player's data folder before the game starts.
-bool TakeShot(const std::string& name, Size size, std::vector<std::string> extra, Shot& out,
-              std::string& error, const std::function<void(const fs::path&)>& seed) {
-    const fs::path png = ShotDir() / (name + "_" + SizeName(size) + ".png");
-    const fs::path report = ShotDir() / (name + "_" + SizeName(size) + ".json");
+PendingShot StartShot(const std::string& name, Size size, std::vector<std::string> extra, Shot& out,
+                      const std::function<void(const fs::path&)>& seed) {
+    PendingShot p{ShotDir() / (name + "_" + SizeName(size) + ".png"),
+                  ShotDir() / (name + "_" + SizeName(size) + ".json"),
+                  {}};
     const fs::path data = fs::path(PERCH_TEST_TMP) / ("shot_" + name + "_" + SizeName(size));
     fs::remove_all(data);
     fs::create_directories(data);
     if (seed) seed(data);
     out.data = data;
-    fs::remove(png);
-    fs::remove(report);
-    std::vector<std::string> argv = {PERCH_APP,      "--screenshot",  png.string(),
-                                     "--report",     report.string(), "--size",
-                                     SizeName(size), "--data-dir",    data.string()};
+    fs::remove(p.png);
+    fs::remove(p.report);
+    std::vector<std::string> argv = {PERCH_APP,      "--screenshot",    p.png.string(),
+                                     "--report",     p.report.string(), "--size",
+                                     SizeName(size), "--data-dir",      data.string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
     // The game writes its summary on stderr; the child's stdout is a pipe.
-    ChildProcess game(argv);
-    if (!game.started()) {
+    p.game = std::make_shared<ChildProcess>(argv);
+    return p;
+}
+
+bool FinishShot(PendingShot& p, Shot& out, std::string& error) {
+    if (!p.game->started()) {
         error = "cannot start " + std::string(PERCH_APP);
         return false;
     }
-    const int status = game.Wait(180000);
+    const int status = p.game->Wait(180000);
     if (status != 0) {
         error =
             (status < 0            ? std::string("the game did not end")
              : WIFEXITED(status)   ? "the game exited with " + std::to_string(WEXITSTATUS(status))
              : WIFSIGNALED(status) ? "the game died of signal " + std::to_string(WTERMSIG(status))
                                    : "the game stopped with status " + std::to_string(status)) +
-            " writing " + png.string();
+            " writing " + p.png.string();
         return false;
     }
-    if (!ReadPng(png, out.png)) {
-        error = "no readable PNG at " + png.string();
+    if (!ReadPng(p.png, out.png)) {
+        error = "no readable PNG at " + p.png.string();
         return false;
     }
-    std::ifstream in(report);
+    std::ifstream in(p.report);
     out.report = json::parse(in, nullptr, false);
     if (out.report.is_discarded()) {
-        error = "no readable report at " + report.string();
+        error = "no readable report at " + p.report.string();
         return false;
     }
     return true;
+}
+
+bool TakeShot(const std::string& name, Size size, std::vector<std::string> extra, Shot& out,
+              std::string& error, const std::function<void(const fs::path&)>& seed) {
+    PendingShot p = StartShot(name, size, std::move(extra), out, seed);
+    return FinishShot(p, out, error);
 }
 
 // --- the checks, each adding what it found wrong to `problems` ---
@@ -188,7 +207,8 @@ void CheckBranches(const Shot& s, std::vector<std::string>& problems) {
     if (stacks.empty()) problems.push_back("no branch in play");
     const Rgb fog = LookOf(std::string(game::sprites::kFog)).mean;
     for (const json& st : stacks) {
-        const SpriteLook look = LookOf(st.value("sprite", ""));
+        // The bark's own colour, inside the rim every branch is drawn with.
+        const SpriteLook look = LookOf(st.value("sprite", ""), 5);
         if (look.coverage <= 0) {
             problems.push_back("branch " + st["index"].dump() + " has no painted sprite");
             continue;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -12,10 +13,20 @@
 
 #include "engine/core/Math.h"
 
+namespace game::art {
+struct GameArt;
+}
+namespace perch_test {
+class ChildProcess;
+}
+
 namespace perch_test::shots {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// The game's artwork, painted once for the whole test program.
+const game::art::GameArt& Art();
 
 // --- pixels ---
 
@@ -42,15 +53,16 @@ float ShareInDisc(const Png& png, float cx, float cy, float r, Rgb colour, float
 int CountInBox(const Png& png, const json& bounds, Rgb colour, float tolerance, bool near);
 float ShareOfColour(const Png& png, Rgb colour, float tolerance);
 
-// A sprite as it is painted: the mean colour of its opaque texels and the
-// share of its rectangle they cover.
+// A sprite as it is painted: the mean colour of its opaque texels (with `inset`, only of those
+// that far inside its edge, so a rim does not count) and the share of its rectangle the opaque
+// texels cover.
 struct SpriteLook {
     Rgb mean;
     float coverage = 0;
     float aspect = 1;  // width / height
 };
 
-SpriteLook LookOf(const std::string& sprite);
+SpriteLook LookOf(const std::string& sprite, int inset = 0);
 
 // --- shots ---
 
@@ -67,6 +79,17 @@ struct Shot {
 
 fs::path ShotDir();
 std::string SizeName(Size s);
+
+// A game under way writing `name`.png and its report.
+struct PendingShot {
+    fs::path png, report;
+    std::shared_ptr<perch_test::ChildProcess> game;
+};
+// Starts the game that writes `name`.png and its report (the arguments as TakeShot's), so that
+// several can draw at once; FinishShot waits for it and reads what it wrote.
+PendingShot StartShot(const std::string& name, Size size, std::vector<std::string> extra, Shot& out,
+                      const std::function<void(const fs::path&)>& seed = {});
+bool FinishShot(PendingShot& p, Shot& out, std::string& error);
 
 // Runs the game to write `name`.png and its report; false with the reason in `error`.
 // `seed`, when given, fills the player's data folder before the game starts.

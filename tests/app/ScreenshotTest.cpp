@@ -10,10 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -39,6 +44,23 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace perch_test::shots;
 
+// The win panel open over an empty board, its labels drawn, and every rule of a frame kept.
+void CheckWinPanel(const Shot& s) {
+    if (s.report.is_null()) return;
+    EXPECT_TRUE(s.report["panels"]["win"].get<bool>()) << "the win panel is open";
+    for (const json& st : s.report["stacks"]) EXPECT_TRUE(st["types"].empty());
+    std::vector<std::string> problems;
+    CheckNotBlank(s.png, problems);
+    int winLabels = 0;
+    for (const json& l : s.report["labels"])
+        winLabels +=
+            l["path"].get<std::string>().starts_with("Canvas/WinPanel") && l["coveredBy"].is_null();
+    EXPECT_GT(winLabels, 0) << "the win panel's labels are drawn";
+    CheckLabels(s, problems);
+    CheckFrame(s, problems);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
 constexpr Size kSizes[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}};
 
 // The fourth bird's entry flights are under way by this frame on a full board.
@@ -47,6 +69,8 @@ constexpr int kFlightFrame = 170;
 constexpr int kSettledFrame = 300;
 // Level indices: the first level, a fog level, a level of twelve branches.
 constexpr int kFirstLevel = 0, kFogLevel = 9, kTwelveBranches = 135;
+// A level without the tutorial or the rating prompt, all birds landed.
+constexpr int kPlainLevel = 3;
 
 class ScreenshotTest : public ::testing::TestWithParam<Size> {
 protected:
@@ -105,6 +129,27 @@ protected:
         std::vector<std::string> taps;
         frame = kSettledFrame;
         for (const game::LevelMove& m : guided) {
+            taps.insert(taps.end(),
+                        {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
+            taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.to)],
+                                                    frame + kPickFrames)});
+            frame += kMoveFrames;
+        }
+        return taps;
+    }
+
+    // The taps that play `start`'s board to its end as the solver finds it, a move a second
+    // and a half from `frame` on; `frame` ends after the last move.
+    std::vector<std::string> SolvingTaps(const Shot& start, int& frame) const {
+        std::vector<std::vector<int>> branches;
+        for (const json& st : start.report["stacks"])
+            branches.push_back(st["types"].get<std::vector<int>>());
+        const game::SolveResult plan =
+            game::LevelSolver::Solve(game::LevelBoard(branches, game::PlayRules::Classic));
+        EXPECT_TRUE(plan.solved());
+        constexpr int kMoveFrames = 90, kPickFrames = 20;
+        std::vector<std::string> taps;
+        for (const game::LevelMove& m : plan.moves) {
             taps.insert(taps.end(),
                         {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
             taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.to)],
@@ -229,20 +274,36 @@ TEST_P(ScreenshotTest, FirstLevelPlayedToTheWinPanel) {
     // The last branch flies away, and the win panel opens two seconds after.
     std::vector<std::string> args = Frames(kFirstLevel, frame + 8 * 60);
     args.insert(args.end(), taps.begin(), taps.end());
-    const Shot s = Take("win", args);
+    CheckWinPanel(Take("win", args));
+}
+
+// The second level played as its guide asks (the move 1 to 2, then the extra branch) and on to
+// its end, and the fourth level played to its end: each shows its win panel.
+TEST_P(ScreenshotTest, SecondAndFourthLevelsPlayedToTheirWinPanels) {
+    constexpr int kSecond = 1, kFourth = kPlainLevel;
+    const Shot fourth = Take("win4_start", Frames(kFourth, kSettledFrame));
     if (HasFailure()) return;
-    EXPECT_TRUE(s.report["panels"]["win"].get<bool>()) << "the win panel is open";
-    for (const json& st : s.report["stacks"]) EXPECT_TRUE(st["types"].empty());
-    std::vector<std::string> problems;
-    CheckNotBlank(s.png, problems);
-    int winLabels = 0;
-    for (const json& l : s.report["labels"])
-        winLabels +=
-            l["path"].get<std::string>().starts_with("Canvas/WinPanel") && l["coveredBy"].is_null();
-    EXPECT_GT(winLabels, 0) << "the win panel's labels are drawn";
-    CheckLabels(s, problems);
-    CheckFrame(s, problems);
-    EXPECT_TRUE(problems.empty()) << Join(problems);
+    int frame = kSettledFrame;
+    std::vector<std::string> taps = SolvingTaps(fourth, frame);
+    if (HasFailure()) return;
+    CheckWinPanel(Run("win_level4", kFourth, frame + 8 * 60, taps));
+
+    const Shot second = Take("win2_start", Frames(kSecond, kSettledFrame));
+    if (HasFailure()) return;
+    ASSERT_EQ(second.report["stacks"].size(), 3u) << "the tutorial hides one branch";
+    std::vector<std::string> guided = {"--tap", TapOn(second.report["stacks"][1], kSettledFrame),
+                                       "--tap",
+                                       TapOn(second.report["stacks"][2], kSettledFrame + 30)};
+    Press(guided, {{kSettledFrame + 100, "btnAddStack"}});
+    constexpr int kFreePlay = kSettledFrame + 200;
+    const Shot added = Run("win2_added", kSecond, kFreePlay, guided);
+    if (HasFailure()) return;
+    ASSERT_EQ(added.report["stacks"].size(), 4u) << "the extra branch is on the board";
+    frame = kFreePlay;
+    taps = SolvingTaps(added, frame);
+    if (HasFailure()) return;
+    guided.insert(guided.end(), taps.begin(), taps.end());
+    CheckWinPanel(Run("win_level2", kSecond, frame + 8 * 60, guided));
 }
 
 // Watches the video that the last of `inputs`, at `askFrame`, asks for. Two seconds in, its
@@ -517,9 +578,6 @@ TEST_P(ScreenshotTest, PanelsOverTheGuidanceAndTheFogLineReadable) {
     }
 }
 
-// A level without the tutorial or the rating prompt, all birds landed.
-constexpr int kPlainLevel = 3;
-
 TEST_P(ScreenshotTest, SettingsPanelShowsItsSwitchesAndTheStorePage) {
     std::vector<std::string> args = Frames(kPlainLevel, kSettledFrame + 30);
     Press(args, {{kSettledFrame, "btnSettings"},
@@ -554,21 +612,9 @@ TEST_P(ScreenshotTest, RatingPopupAfterTheThirdLevelWithFourStarsLit) {
     constexpr int kLevel = 2;
     const Shot start = Take("rate_start", Frames(kLevel, kSettledFrame));
     if (HasFailure()) return;
-    std::vector<std::vector<int>> branches;
-    for (const json& st : start.report["stacks"])
-        branches.push_back(st["types"].get<std::vector<int>>());
-    const game::SolveResult plan =
-        game::LevelSolver::Solve(game::LevelBoard(branches, game::PlayRules::Classic));
-    ASSERT_TRUE(plan.solved());
-    constexpr int kMoveFrames = 90, kPickFrames = 20;
-    std::vector<std::string> args;
     int frame = kSettledFrame;
-    for (const game::LevelMove& m : plan.moves) {
-        args.insert(args.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
-        args.insert(args.end(),
-                    {"--tap", TapOn(start.report["stacks"][size_t(m.to)], frame + kPickFrames)});
-        frame += kMoveFrames;
-    }
+    std::vector<std::string> args = SolvingTaps(start, frame);
+    if (HasFailure()) return;
     const int end = frame + 8 * 60;
     Press(args, {{end - 10, "btnStar4"}});
     std::vector<std::string> all = Frames(kLevel, end);
@@ -659,6 +705,214 @@ TEST_P(ScreenshotTest, BoardAfterABackgroundAndABranchStyleWereBought) {
     CheckBranches(s, problems);
     CheckLevelLabel(s, problems);
     EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// --- every branch style against every sky ---
+
+// WCAG's relative luminance of a colour (0-255 a channel), and the contrast of two.
+double Luminance(Rgb c) {
+    auto linear = [](float v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double Contrast(Rgb a, Rgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct SkyContrast {
+    double worst = 0;  // the lowest contrast of a slice
+    Rgb edge, sky;     // the slice's mean colours there
+    int slices = 0;
+};
+
+// How a branch stands out from the sky just around it, on the drawn pixels. Its sprite's
+// texels say which pixels are the branch: its outer edge is the opaque pixels within 2 px of
+// where it ends, the sky the clear pixels within 6 px of it, both away from the birds. The
+// two are compared slice by slice along the branch (24 px a slice), as a player's eye runs
+// along it; the worst slice counts.
+SkyContrast BranchAgainstSky(const Shot& s, const json& stack) {
+    SkyContrast out;
+    const engine::SpriteAtlas& atlas = Art().atlas;
+    const int id = atlas.Find(stack.value("sprite", ""));
+    if (id == engine::SpriteAtlas::kNone) return out;
+    const engine::SpriteFrame& f = atlas.frame(id);
+    const engine::Bitmap& page = atlas.pages()[size_t(f.page)];
+    const json& b = stack["bounds"];
+    const float bx0 = b[0], by0 = b[1], bx1 = b[2], by1 = b[3];
+    const int x0 = std::max(0, int(std::ceil(bx0))), y0 = std::max(0, int(std::ceil(by0)));
+    const int x1 = std::min(s.png.width, int(bx1)), y1 = std::min(s.png.height, int(by1));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return out;
+    // The right column is mirrored: its sprite grows from the right edge.
+    const bool mirrored = (bx0 + bx1) / 2 > float(s.png.width) / 2;
+    enum : unsigned char { kClear, kSoft, kOpaque };
+    std::vector<unsigned char> kind(size_t(w) * size_t(h));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            float fx = (float(x) + 0.5f - bx0) / (bx1 - bx0);
+            if (mirrored) fx = 1 - fx;
+            const float fy = (float(y) + 0.5f - by0) / (by1 - by0);
+            const int tx =
+                std::clamp(int((f.u0 + fx * (f.u1 - f.u0)) * float(page.width)), 0, page.width - 1);
+            const int ty = std::clamp(int((f.v0 + fy * (f.v1 - f.v0)) * float(page.height)), 0,
+                                      page.height - 1);
+            const int alpha = page.at(tx, ty)[3];
+            kind[size_t(y - y0) * size_t(w) + size_t(x - x0)] = alpha >= 230 ? kOpaque
+                                                                : alpha <= 5 ? kClear
+                                                                             : kSoft;
+        }
+    // Whether each pixel has one where `is` holds within `reach` (a square) inside the rectangle.
+    auto within = [&](int reach, auto is) {
+        std::vector<unsigned char> rows(kind.size()), out(kind.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool any = false;
+                for (int nx = std::max(0, x - reach); nx <= std::min(w - 1, x + reach) && !any;
+                     ++nx)
+                    any = is(kind[size_t(y) * size_t(w) + size_t(nx)], nx + x0, y + y0);
+                rows[size_t(y) * size_t(w) + size_t(x)] = any;
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool any = false;
+                for (int ny = std::max(0, y - reach); ny <= std::min(h - 1, y + reach) && !any;
+                     ++ny)
+                    any = rows[size_t(ny) * size_t(w) + size_t(x)];
+                out[size_t(y) * size_t(w) + size_t(x)] = any;
+            }
+        return out;
+    };
+    // The pixels a bird is drawn over (a bird's picture reaches well beyond its body).
+    std::vector<unsigned char> bird(kind.size());
+    for (const json& one : s.report["birds"]) {
+        const float bx = one["x"].get<float>() - float(x0), by = one["y"].get<float>() - float(y0),
+                    r = 2.2f * one["radius"].get<float>();
+        for (int y = std::max(0, int(by - r)); y < std::min(h, int(by + r) + 1); ++y)
+            for (int x = std::max(0, int(bx - r)); x < std::min(w, int(bx + r) + 1); ++x)
+                if ((float(x) - bx) * (float(x) - bx) + (float(y) - by) * (float(y) - by) < r * r)
+                    bird[size_t(y) * size_t(w) + size_t(x)] = 1;
+    }
+    auto underBird = [&](unsigned char, int x, int y) {
+        return bird[size_t(y - y0) * size_t(w) + size_t(x - x0)] != 0;
+    };
+    const auto nearBird = within(1, underBird);
+    const auto nearEnd = within(2, [](unsigned char k, int, int) { return k != kOpaque; });
+    const auto nearBranch = within(6, [](unsigned char k, int, int) { return k == kOpaque; });
+    constexpr int kSlice = 24, kEnough = 12;
+    const int slices = (w + kSlice - 1) / kSlice;
+    const size_t n = size_t(slices);
+    std::vector<Rgb> edgeSum(n), skySum(n);
+    std::vector<int> edgeN(n), skyN(n);
+    auto add = [](Rgb& sum, Rgb c) { sum.r += c.r, sum.g += c.g, sum.b += c.b; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (nearBird[i]) continue;
+            const size_t slice = size_t(x / kSlice);
+            const Rgb c = s.png.at(x0 + x, y0 + y);
+            if (kind[i] == kOpaque && nearEnd[i]) {
+                add(edgeSum[slice], c);
+                ++edgeN[slice];
+            } else if (kind[i] == kClear && nearBranch[i]) {
+                add(skySum[slice], c);
+                ++skyN[slice];
+            }
+        }
+    out.worst = 1e9;
+    for (size_t i = 0; i < size_t(slices); ++i) {
+        if (edgeN[i] < kEnough || skyN[i] < kEnough) continue;
+        const float ne = float(edgeN[i]), ns = float(skyN[i]);
+        const Rgb edge{edgeSum[i].r / ne, edgeSum[i].g / ne, edgeSum[i].b / ne};
+        const Rgb sky{skySum[i].r / ns, skySum[i].g / ns, skySum[i].b / ns};
+        const double c = Contrast(edge, sky);
+        if (c < out.worst) out.worst = c, out.edge = edge, out.sky = sky;
+        ++out.slices;
+    }
+    if (!out.slices) out.worst = 0;
+    return out;
+}
+
+std::string Hex(Rgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", unsigned(c.r + 0.5f), unsigned(c.g + 0.5f),
+                  unsigned(c.b + 0.5f));
+    return text;
+}
+
+// The board of twelve branches in one background and one branch style, both bought and in use.
+std::function<void(const fs::path&)> InUse(int background, int style) {
+    return [=](const fs::path& data) {
+        engine::JsonFilePreferenceStore store({.folder = data});
+        for (int i = 0; i < 6; ++i) {
+            const std::string bg(game::sprites::kBackgrounds[size_t(i)]),
+                st(game::sprites::kBranches[size_t(i)]);
+            store.SetString(bg.substr(bg.find('/') + 1), i == background ? "selected" : "unselect");
+            store.SetString(st.substr(st.find('/') + 1), i == style ? "selected" : "unselect");
+        }
+        store.Flush();
+    };
+}
+
+// Every branch style stands out from every background: the edge of each branch on the screen
+// has a contrast of at least 3:1 with the sky just around it (WCAG's measure for the parts of a
+// picture a player must make out). The 36 boards are drawn by the game, six at a time; their
+// PNGs and the table of figures (branch_contrast.txt) stay under screenshots/.
+TEST(BranchContrastTest, EveryBranchStyleStandsOutFromEverySky) {
+    if (!fs::exists("/usr/bin/Xvfb"))
+        GTEST_FAIL() << "Xvfb is not installed; scripts/setup installs it (package xvfb)";
+    perch_test::Display display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    // The birds are still on their way in: the branches stand bare.
+    constexpr int kBareFrame = 130;
+    constexpr double kWanted = 3.0;
+    const Size size{1080, 1920};
+    std::vector<std::string> problems;
+    std::string table = "background, branch style: worst slice's contrast (edge, sky)\n";
+    for (int bg = 0; bg < 6; ++bg) {
+        Shot shots[6];
+        PendingShot pending[6];
+        for (int st = 0; st < 6; ++st)
+            pending[st] = StartShot(
+                "contrast_bg" + std::to_string(bg + 1) + "_stack" + std::to_string(st + 1), size,
+                {"--level", std::to_string(kTwelveBranches), "--frames",
+                 std::to_string(kBareFrame)},
+                shots[st], InUse(bg, st));
+        for (int st = 0; st < 6; ++st) {
+            std::string error;
+            ASSERT_TRUE(FinishShot(pending[st], shots[st], error)) << error;
+            const json& report = shots[st].report;
+            const std::string pair = std::string(game::sprites::kBackgrounds[size_t(bg)]) + ", " +
+                                     std::string(game::sprites::kBranches[size_t(st)]);
+            ASSERT_EQ(report["background"], game::sprites::kBackgrounds[size_t(bg)]) << pair;
+            ASSERT_EQ(report["stacks"].size(), 12u) << pair;
+            // In front of the night the branches wear their moonlit look.
+            const auto& looks = bg == game::sprites::kNightBackground
+                                    ? game::sprites::kBranchesMoonlit
+                                    : game::sprites::kBranches;
+            EXPECT_EQ(report["stacks"][0]["sprite"], looks[size_t(st)]) << pair;
+            SkyContrast worst;
+            worst.worst = 1e9;
+            for (const json& stack : report["stacks"]) {
+                const SkyContrast c = BranchAgainstSky(shots[st], stack);
+                if (c.slices < 5)
+                    problems.push_back(pair + ": branch " + stack["index"].dump() + " shows " +
+                                       std::to_string(c.slices) + " measurable slices");
+                if (c.slices && c.worst < worst.worst) worst = c;
+            }
+            char line[160];
+            std::snprintf(line, sizeof line, "%s: %.2f (%s on %s)", pair.c_str(), worst.worst,
+                          Hex(worst.edge).c_str(), Hex(worst.sky).c_str());
+            table += std::string(line) + "\n";
+            if (worst.worst < kWanted) problems.push_back(line);
+        }
+    }
+    std::ofstream(ShotDir() / "branch_contrast.txt") << table;
+    std::cout << table;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " below " << kWanted << ":1"
+                                  << Join(problems);
 }
 
 // The help buttons with an empty stock while the remote switch asks for videos: the press plays

@@ -76,6 +76,9 @@ void GlfwWindow::SwapBuffers() {
 bool GlfwWindow::iconified() const {
     return glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE;
 }
+void GlfwWindow::Resize(int w, int h) {
+    glfwSetWindowSize(window_, w, h);
+}
 int GlfwWindow::framebufferWidth() const {
     int w = 0, h = 0;
     glfwGetFramebufferSize(window_, &w, &h);

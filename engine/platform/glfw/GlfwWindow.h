@@ -34,6 +34,9 @@ public:
     void WaitEvents();
     void SwapBuffers();
     bool iconified() const;
+    // Asks for a window of w x h screen coordinates; the framebuffer follows once the window
+    // system has made the change (the next frame on a local display).
+    void Resize(int w, int h);
     int framebufferWidth() const;
     int framebufferHeight() const;
     double time() const;
