@@ -7,8 +7,8 @@
 // rendered in the idle time between frames.
 //
 // The browser tests' build (perch_test, PERCH_TEST_HOOK) also gives the page
-// window.perch: the control protocol's state, query, tap and frames, and the
-// frame times. The page a player gets has none of it.
+// window.perch: the control protocol's state, query, tap and frames, the
+// frame times and the report of what the last frame showed. The page a player gets has none of it.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -21,6 +21,7 @@
 #include "app/SoundDevice.h"
 #include "app/harness/GameHost.h"
 #ifdef PERCH_TEST_HOOK
+#include "app/harness/FrameReport.h"
 #include "app/harness/control/ControlSession.h"
 #endif
 #include "engine/platform/web/WebCanvas.h"
@@ -90,6 +91,9 @@ EM_JS(void, perch_page_test_hook, (), {
     return control({cmd : "frames", n : number(n, "n")}); },
         frameTimes : function() {
     return JSON.parse(Module.ccall("perch_frame_times", "string", [], []));
+        },
+        report : function() {
+    return JSON.parse(Module.ccall("perch_frame_report", "string", [], []));
         }
 };
 });
@@ -172,6 +176,7 @@ void Frame() {
         a.last = t0;
         return;
     }
+    a.loop->engine().safeInsets(a.canvas.safeInsets());
     a.loop->Frame(a.canvas.TakeInput(), w, h, (t0 - a.last) / 1000.0);
     a.services.prefs.WriteIfChanged();
     TellStore(a);
@@ -252,6 +257,14 @@ EMSCRIPTEN_KEEPALIVE const char* perch_control(const char* line) {
         return app->reply.c_str();
     }
     app->reply = app->session->HandleLine(request);
+    return app->reply.c_str();
+}
+
+// What the last frame drawn shows (app/harness/FrameReport.h), in drawing-buffer pixels.
+EMSCRIPTEN_KEEPALIVE const char* perch_frame_report() {
+    if (!app || !app->session) return "{}";
+    app->reply = DescribeFrame(app->loop->engine(), app->loop->drawer(), app->loop->list().view)
+                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return app->reply.c_str();
 }
 

@@ -30,6 +30,7 @@ target_link_libraries(perch_web_backend PUBLIC perch_engine)
 # The app's parts the page shares with the desktop: the game host (the test
 # hook's view of the game) and the control protocol.
 add_library(perch_web_app STATIC ${CMAKE_SOURCE_DIR}/app/harness/GameHost.cpp
+            ${CMAKE_SOURCE_DIR}/app/harness/FrameReport.cpp
             ${CMAKE_SOURCE_DIR}/app/harness/control/ControlSession.cpp ${CMAKE_SOURCE_DIR}/app/GameLoop.cpp
             ${CMAKE_SOURCE_DIR}/app/SoundDevice.cpp)
 target_link_libraries(perch_web_app PUBLIC perch_game perch_web_backend)
@@ -65,6 +66,13 @@ function(perch_page_site target site)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
             ${site}/manifest.webmanifest
     DEPENDS ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
+  # The install card's screenshots (web/screenshots.mjs takes them).
+  set(shots ${site}/screenshots/narrow.png ${site}/screenshots/wide.png)
+  add_custom_command(OUTPUT ${shots}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/screenshots/narrow.png
+            ${CMAKE_SOURCE_DIR}/web/screenshots/wide.png ${site}/screenshots
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/screenshots/narrow.png ${CMAKE_SOURCE_DIR}/web/screenshots/wide.png)
   set(icons ${site}/icons/icon-192.png ${site}/icons/icon-512.png)
   add_custom_command(OUTPUT ${icons}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
@@ -75,7 +83,7 @@ function(perch_page_site target site)
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DPAGE=${CMAKE_SOURCE_DIR}/web/index.html.in
             -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
     COMMAND node ${CMAKE_SOURCE_DIR}/web/compress.mjs ${site}
-    DEPENDS ${target} ${site}/manifest.webmanifest ${icons} ${CMAKE_SOURCE_DIR}/web/index.html.in
+    DEPENDS ${target} ${site}/manifest.webmanifest ${icons} ${shots} ${CMAKE_SOURCE_DIR}/web/index.html.in
             ${CMAKE_SOURCE_DIR}/web/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
             ${CMAKE_SOURCE_DIR}/web/compress.mjs
     BYPRODUCTS ${site}/index.html ${site}/sw.js
@@ -89,12 +97,12 @@ target_link_options(perch PRIVATE ${PERCH_PAGE_LINK} -sEXPORTED_FUNCTIONS=${PERC
 
 # The page of the browser tests and the benchmark (build/web/test-site): the
 # same game with the test hook (window.perch: the control protocol's state,
-# query, tap and frames, and the frame times).
+# query, tap and frames, the frame times and the frame report).
 add_executable(perch_test ${CMAKE_SOURCE_DIR}/app/WebApp.cpp)
 target_link_libraries(perch_test PRIVATE perch_web_app)
 target_compile_definitions(perch_test PRIVATE PERCH_TEST_HOOK)
 target_link_options(perch_test PRIVATE ${PERCH_PAGE_LINK}
-  -sEXPORTED_FUNCTIONS=${PERCH_PAGE_EXPORTS},_perch_control,_perch_frame_times)
+  -sEXPORTED_FUNCTIONS=${PERCH_PAGE_EXPORTS},_perch_control,_perch_frame_times,_perch_frame_report)
 
 # The home-screen icons, painted by the game's own art: a small program of
 # the web build run under node at build time.

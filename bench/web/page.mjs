@@ -19,7 +19,9 @@
 //   the idle time left (at most 10 ms); none runs more than 10 ms past it.
 // Also printed: the longest frame from the one that builds the scene (the
 // last start-up step) through the level's first seconds, read from the
-// page's animation frames.
+// page's animation frames. Then, for each phone profile (bench/web/profiles.mjs),
+// met or missed: a first visit's bytes, the first frame showing the art,
+// the frame interval while forty birds fly.
 import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants } from "node:zlib";
@@ -27,6 +29,7 @@ import { loadavg, tmpdir } from "node:os";
 import {
   launchPhone, serveSite, siteDir, state, testSiteDir, waitState,
 } from "../../tests/web/browser.mjs";
+import { reportProfiles } from "./profiles.mjs";
 
 const KIB = 1024;
 // An idle-time call may run past its time by a short step, or by readying a
@@ -208,6 +211,9 @@ try {
   console.log(`     longest frame from the scene's start-up step through 5 s of play: ` +
               `${longest.toFixed(0)} ms (ending ${at.toFixed(0)} ms after the game was ready)`);
   await context.close();
+
+  // What each phone profile gets.
+  over += await reportProfiles(browser, TWELVE_BRANCH_LEVEL);
 } finally {
   await browser.close();
   await site.close();

@@ -56,6 +56,13 @@ void Engine::SetScreenSize(int width, int height) {
     screenHeight_ = std::max(1, height);
 }
 
+void Engine::safeInsets(ScreenInsets insets) {
+    // NaN and negative insets are none.
+    const auto clear = [](float v) { return v > 0 ? v : 0.0f; };
+    safeInsets_ = {clear(insets.top), clear(insets.right), clear(insets.bottom),
+                   clear(insets.left)};
+}
+
 Scene& Engine::LoadScene(const std::string& name, const std::function<void(Scene&)>& build,
                          bool additive) {
     if (!additive)

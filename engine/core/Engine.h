@@ -46,6 +46,9 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+    // The screen's safe area (none unless the platform says so; negative insets count as none).
+    const ScreenInsets& safeInsets() const { return safeInsets_; }
+    void safeInsets(ScreenInsets insets);
 
     // --- scenes ---
     // Builds a scene: `build` creates its objects and wires their references;
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<EventSystem> eventSystem_;
     int screenWidth_ = DesignScreen::kWidth;
     int screenHeight_ = DesignScreen::kHeight;
+    ScreenInsets safeInsets_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<ObjectId> components_;  // every component, in creation order

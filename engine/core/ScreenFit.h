@@ -17,6 +17,14 @@ namespace engine {
 class Camera;
 class Engine;
 
+// How far in from each edge of the screen (pixels) its buttons and labels
+// keep: clear of a notch, rounded corners and a home indicator. The art is
+// drawn to the edges all the same.
+struct ScreenInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 struct DesignScreen {
     static constexpr int kWidth = 1080;
     static constexpr int kHeight = 1920;

@@ -115,6 +115,8 @@ void BuildScreenEdges(Parts& p) {
     edges->Pin(p.topBar, true);
     edges->Pin(p.boxCoin, true);
     edges->Pin(p.bottomBar, false);
+    for (engine::Transform* dim : p.b.dims) edges->Cover(dim);
+    edges->Cover(p.ui->blockInput->transform());
 }
 
 // Templates, never shown themselves.

@@ -45,7 +45,6 @@ constexpr float SwitchX(int column) {
 }
 // The win panel's offer steps to the next multiple this often.
 constexpr float kOfferStepTime = 0.5f;
-constexpr Color kDimColor{0, 0, 0, 0.45f};
 // The tip of the hand sprite's pointing finger, as a share of its rectangle.
 constexpr Vec2 kHandFingertip{0.18f, 0.73f};
 // The hand on a button points up into it.
@@ -72,8 +71,7 @@ void SettingSwitch(Parts& p, Transform* card, const std::string& name, float x, 
 }  // namespace
 
 GameObject* Card(Builder& b, Transform* panel, Vec2 size) {
-    GameObject* dim = b.Backdrop("Dim", panel);
-    b.AddImage(dim, sprites::kDim, true)->color(kDimColor);
+    b.Dim("Dim", panel);
     GameObject* card = b.Node("Card", panel, size);
     b.AddImage(card, sprites::kPanel, true);
     return card;
@@ -177,9 +175,7 @@ void BuildTutorial(Parts& p) {
     // buttons: the ones after it in sibling order are drawn, and pressed, above it. The
     // extra-branch button starts there; the remove-fog step lifts its own button.
     Transform* bar = p.gm->btnAddStack->transform()->parent();
-    GameObject* overlay =
-        b.Node("OverlayTut", bar, kBackdrop * 2.0f, {0, -bar->localPosition().y, 0});
-    b.AddImage(overlay, sprites::kDim, true)->color(kDimColor);
+    GameObject* overlay = b.Dim("OverlayTut", bar, {0, -bar->localPosition().y, 0});
     overlay->SetActive(false);
     tut->overlayTutAddStack = overlay;
     p.gm->btnAddStack->transform()->SetAsLastSibling();

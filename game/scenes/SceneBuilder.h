@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,12 +28,16 @@ inline constexpr engine::Vec2 kScreen = engine::DesignScreen::kSize;
 inline constexpr engine::Vec2 kBackdrop{1440, 2560};
 // The ink of labels on cards.
 inline constexpr engine::Color kInk{0.25f, 0.2f, 0.15f, 1};
+// What dims the game behind a panel or a tutorial step; every dim the same.
+inline constexpr engine::Color kDimColor{0, 0, 0, 0.45f};
 
 struct Builder {
     engine::Engine& engine;
     // What every button of the scene does before its own action (the game's
     // click and buzz); empty: nothing.
     std::function<void()> everyClick = {};
+    // Every dim made (Dim()), for the screen fit to keep covering the whole screen.
+    std::vector<engine::Transform*> dims = {};
 
     engine::GameObject* Node(const std::string& name, engine::Transform* parent,
                              engine::Vec2 size = {100, 100}, engine::Vec3 at = {}) {
@@ -71,6 +76,15 @@ struct Builder {
     // Centred on the design screen and larger than any screen shows of it.
     engine::GameObject* Backdrop(const std::string& name, engine::Transform* parent) {
         return Node(name, parent, kBackdrop);
+    }
+    // A dim over everything drawn before it, taking every tap that reaches it.
+    engine::GameObject* Dim(const std::string& name, engine::Transform* parent,
+                            engine::Vec3 at = {}) {
+        engine::GameObject* dim = Backdrop(name, parent);
+        dim->transform()->localPosition(at);
+        AddImage(dim, sprites::kDim, true)->color(kDimColor);
+        dims.push_back(dim->transform());
+        return dim;
     }
     // A pressable image with a click action set in the scene.
     template <class F>

@@ -2,12 +2,17 @@
 // 1080 x 1920 UI units, and a taller phone shows more above and below it, so
 // the top bar (and the balance box over it) moves up to the screen's top and
 // the bottom bar down to its bottom, each keeping a safe margin clear of a
-// notch or a home indicator. The board stays where it is, in the middle.
+// notch or a home indicator, and at least as far in as the screen's safe
+// area asks (Engine::safeInsets: a notch the platform names). The board stays
+// where it is, in the middle. The dims and the input block are kept as wide
+// and as tall as the screen shows, on a landscape tablet or desktop too,
+// where the design screen is a column in the middle.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -30,6 +35,13 @@ public:
     // UI units the screen shows above the design screen's top edge (and as
     // many below its bottom): 0 on 16:9 and on wider screens.
     float ExtraHeight() const;
+    // The UI units the screen shows, across and up.
+    engine::Vec2 Shown() const;
+    // How far the top bar's and the bottom bar's edges keep from the
+    // screen's (UI units): the margin a tall screen leaves, or the safe area's
+    // inset where that is more.
+    float ClearTop() const;
+    float ClearBottom() const;
 
     struct Pinned {
         engine::Ref<engine::Transform> node;
@@ -37,9 +49,16 @@ public:
         bool top = true;    // pinned to the top edge, else to the bottom
     };
     void Pin(engine::Transform* node, bool top);
+    // A node kept covering the whole screen, never smaller than it was made.
+    struct Covering {
+        engine::Ref<engine::Transform> node;
+        engine::Vec2 size;  // as made
+    };
+    void Cover(engine::Transform* node);
 
     engine::Ref<engine::Camera> cam;
     std::vector<Pinned> pinned;
+    std::vector<Covering> covering;
 };
 
 }  // namespace game

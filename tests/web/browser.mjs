@@ -204,14 +204,35 @@ export function stackPath(index) {
 // The picture on the screen as a PNG. Not page.screenshot: it runs a script
 // in the page first (to hide the caret), which counts as a touch and would let
 // the sound start before the player's own first one.
-export async function shot(page, name) {
-  mkdirSync(shotDir, { recursive: true });
-  const file = join(shotDir, name);
+// `scale`: the picture's pixels a CSS pixel; `dir`: where it goes.
+export async function shot(page, name, { scale = phone.ratio, dir = shotDir } = {}) {
+  mkdirSync(dir, { recursive: true });
+  const file = join(dir, name);
   const { width, height } = page.viewportSize();
   const { data } = await (await cdpOf(page)).send("Page.captureScreenshot", {
-    format: "png", clip: { x: 0, y: 0, width, height, scale: phone.ratio } });
+    format: "png", clip: { x: 0, y: 0, width, height, scale } });
   writeFileSync(file, Buffer.from(data, "base64"));
   return file;
+}
+
+// The screen's safe area as a phone with a notch has it: the page's
+// env(safe-area-inset-*) from now on (CSS pixels; a side not named has none).
+export async function safeArea(page, insets) {
+  await (await cdpOf(page)).send("Emulation.setSafeAreaInsetsOverride", { insets });
+}
+
+// The colours [r, g, b] of a screenshot (a PNG file's bytes) at CSS points [[x, y], …],
+// read by the browser's own decoder.
+export async function shotColours(page, png, points) {
+  return pageEval(page, async ({ data, points, ratio }) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    return points.map(([x, y]) => Array.from(
+      g.getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data.slice(0, 3)));
+  }, { data: png.toString("base64"), points, ratio: phone.ratio });
 }
 
 export function storedPrefs(page) {

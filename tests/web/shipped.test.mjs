@@ -4,7 +4,8 @@
 // visit moves each file once, compressed, the offline copy included; a file
 // that does not arrive is said in plain words with a way to try again; and
 // the loading bar follows every byte and only rises; and a late remote values
-// file is still used.
+// file is still used; its manifest shows the browser's install card real
+// screenshots of the game, at the sizes it says.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -47,6 +48,27 @@ describe("the page a player gets", () => {
       assert.equal(bytes.includes("perch_control"), false, `${file} names the control hook`);
     }
     await page.close();
+  });
+
+  test("the manifest has an id and a phone's and a tablet's screenshot, each the size it says",
+       async () => {
+    const manifest = await (await fetch(site.url + "manifest.webmanifest")).json();
+    assert.equal(manifest.id, "./");
+    assert.deepEqual(manifest.screenshots.map((s) => s.form_factor).sort(), ["narrow", "wide"]);
+    for (const s of manifest.screenshots) {
+      const response = await fetch(new URL(s.src, site.url));
+      assert.equal(response.status, 200, s.src);
+      assert.equal(response.headers.get("content-type"), s.type, s.src);
+      const png = Buffer.from(await response.arrayBuffer());
+      assert.equal(png.subarray(1, 4).toString(), "PNG", s.src);
+      const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+      assert.equal(`${w}x${h}`, s.sizes, s.src);
+      // What a browser shows in its install card: neither side under 320 px, neither over
+      // 2.3 times the other; a phone's upright, a tablet's on its side.
+      assert.ok(Math.min(w, h) >= 320 && Math.max(w, h) <= 2.3 * Math.min(w, h), s.sizes);
+      assert.equal(w > h, s.form_factor === "wide", `${s.src}: ${s.sizes}`);
+      assert.ok(s.label, `${s.src} has words for a screen reader`);
+    }
   });
 
   test("a first visit asks for each file once, compressed, and the offline copy is made of " +

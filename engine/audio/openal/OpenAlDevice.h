@@ -60,8 +60,9 @@ private:
     // Clips kept alive while their buffers exist.
     std::map<const AudioClip*, std::pair<ClipRef, unsigned>> buffers_;
     bool saidSourceFailure_ = false;
-    bool floats_ = false;    // the library takes float samples (AL_EXT_FLOAT32)
-    void* clock_ = nullptr;  // alcGetInteger64vSOFT, where the library has the device clock
+    bool floats_ = false;  // the library takes float samples (AL_EXT_FLOAT32)
+    // alcGetInteger64vSOFT, where the library has the device clock (never on the page).
+    [[maybe_unused]] void* clock_ = nullptr;
 };
 
 }  // namespace engine::audio

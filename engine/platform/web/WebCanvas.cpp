@@ -16,6 +16,26 @@ EM_JS(void, perch_watch_pagehide, (void* canvas), {
         "pagehide", function() { _perch_page_hidden(canvas); });
 });
 
+// The safe area's insets in CSS pixels (top, right, bottom, left), as the
+// page's CSS gives them: the padding of an empty, unseen element the page
+// gets for it.
+EM_JS(void, perch_safe_insets, (double* out), {
+    var probe = document.getElementById("perch-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "perch-safe-area";
+        probe.setAttribute("aria-hidden", "true");
+        probe.style.cssText =
+            "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+            "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    [ "paddingTop", "paddingRight", "paddingBottom", "paddingLeft" ].forEach(
+        function(side, i) { HEAPF64[(out >> 3) + i] = parseFloat(style[side]) || 0; });
+});
+
 }  // namespace
 
 namespace engine {
@@ -117,6 +137,10 @@ void WebCanvas::FitViewport() {
     // costs more than twice the frame in software WebGL and shows no finer art.
     ratio_ = std::min(kMaxPixelRatio, emscripten_get_device_pixel_ratio());
     if (ratio_ <= 0) ratio_ = 1;
+    double css[4] = {0, 0, 0, 0};
+    perch_safe_insets(css);
+    insets_ = {float(css[0] * ratio_), float(css[1] * ratio_), float(css[2] * ratio_),
+               float(css[3] * ratio_)};
     const int w = std::max(1, int(std::lround(cssW * ratio_)));
     const int h = std::max(1, int(std::lround(cssH * ratio_)));
     if (w == width_ && h == height_) return;

@@ -3,6 +3,8 @@
 // resizes follow), and the pointer from touch and mouse events as a queue of
 // samples in drawing-buffer pixels. Only the first finger down is the
 // pointer; the events are taken (no scrolling, zooming or emulated mouse).
+// The screen's safe area comes from the page's CSS (env(safe-area-inset-*)),
+// measured with the viewport.
 // Web build only.
 #pragma once
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ScreenFit.h"
 #include "engine/platform/InputSample.h"
 
 namespace engine {
@@ -29,6 +32,8 @@ public:
     void FitViewport();
     int width() const { return width_; }
     int height() const { return height_; }
+    // The safe area's insets, in drawing-buffer pixels.
+    const ScreenInsets& safeInsets() const { return insets_; }
     // The pointer queued since the last call (the page has no keys to give:
     // nothing on it takes typed text).
     InputSamples TakeInput();
@@ -41,6 +46,7 @@ private:
 
     int width_ = 0, height_ = 0;
     double ratio_ = 1;
+    ScreenInsets insets_;
     long finger_ = -1;  // the touch that is the pointer, -1 when none
     bool mouseDown_ = false;
     bool measure_ = true;  // the viewport may have changed since it was measured
