@@ -56,8 +56,11 @@ function files(dir) {
 
 // Sizes.
 let total = 0;
-// (The precompressed copies beside them are what a browser is sent of these.)
-for (const file of files(siteDir).filter((f) => !/\.(br|gz)$/.test(f)).sort()) {
+// (The precompressed copies beside them are what a browser is sent of these;
+// the screenshots are for the browser's install card alone:
+// the page never loads them and its offline copy leaves them out.)
+const loaded = (f) => !/\.(br|gz)$/.test(f) && !relative(siteDir, f).startsWith("screenshots/");
+for (const file of files(siteDir).filter(loaded).sort()) {
   const raw = readFileSync(file);
   const br = brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
   total += br;
