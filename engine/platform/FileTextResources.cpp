@@ -1,8 +1,6 @@
 #include "engine/platform/FileTextResources.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include "engine/platform/posix/AtomicFile.h"
 
 namespace engine {
 
@@ -30,23 +28,24 @@ TextResult FileTextResources::Load(std::string_view path) const {
     const std::string refusal = ResourcePathRefusal(path);
     if (!refusal.empty()) return TextResult::Missing(refusal);
     const std::filesystem::path file = FileFor(path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        return TextResult::Missing("no text resource '" + std::string(path) + "' (" +
-                                   file.string() + " is not a file)");
+    // A read error is an answer, never a short text: a stream would end at
+    // the failing read as if the file ended there.
+    FileRead read = ReadBoundedFile(files_, file, kMaxBytes);
+    switch (read.status) {
+        case ReadStatus::Ok:
+            return TextResult{std::move(read.text), {}};
+        case ReadStatus::Missing:
+        case ReadStatus::NotRegular:
+            return TextResult::Missing("no text resource '" + std::string(path) + "' (" +
+                                       file.string() + " is not a file)");
+        case ReadStatus::TooLarge:
+            return TextResult::Missing("text resource '" + std::string(path) + "' is too large (" +
+                                       read.error + ")");
+        case ReadStatus::IoError:
+            break;
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxBytes) {
-        return TextResult::Missing("text resource '" + std::string(path) + "' at " + file.string() +
-                                   " is unreadable or too large");
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        return TextResult::Missing("could not read " + file.string());
-    }
-    return TextResult{text.str(), {}};
+    return TextResult::Missing("text resource '" + std::string(path) + "' cannot be read now (" +
+                               read.error + ")");
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // Text resources read from files: "<root>/<path>.json". One resource folder
 // can come from a folder of files of its own (the game's level files from the
 // app's --levels DIR): with {"Data/Levels", DIR}, "Data/Levels/level_N" is
-// "<DIR>/level_N.json".
+// "<DIR>/level_N.json". A file that cannot be read (a disk error, no
+// permission) is no text, with a reason that says so; it is never taken for
+// a shorter or empty text.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/ITextResources.h"
+#include "engine/platform/posix/FileLayer.h"
 
 namespace engine {
 
@@ -24,8 +27,11 @@ public:
     // Larger files are refused rather than read.
     static constexpr std::uintmax_t kMaxBytes = 16u << 20;
 
-    explicit FileTextResources(std::filesystem::path root = DefaultRoot(), MovedFolder moved = {})
-        : root_(std::move(root)), moved_(std::move(moved)) {}
+    // `files` is the file system read through (a test's failing one); the
+    // real one when null.
+    explicit FileTextResources(std::filesystem::path root = DefaultRoot(), MovedFolder moved = {},
+                               IFileLayer* files = nullptr)
+        : root_(std::move(root)), moved_(std::move(moved)), files_(files ? *files : PosixFiles()) {}
 
     TextResult Load(std::string_view path) const override;
 
@@ -41,6 +47,7 @@ public:
 private:
     std::filesystem::path root_;
     MovedFolder moved_;
+    IFileLayer& files_;
 };
 
 }  // namespace engine

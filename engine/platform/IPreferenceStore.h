@@ -43,7 +43,9 @@ public:
     virtual std::vector<PrefEntry> Entries() const = 0;
 
     // The stored data was written by a newer version of the game: it is kept
-    // as it is, this run starts with defaults and nothing is saved over it.
+    // as it is and nothing is saved over it. Found at the start, the run
+    // starts with defaults; found later (a newer version saved meanwhile),
+    // the run goes on with its values in memory only.
     virtual bool newerVersionKept() const { return false; }
 };
 

@@ -1,7 +1,5 @@
 #include "engine/sdk/RemoteSource.h"
 
-#include <system_error>
-
 #include "engine/platform/BoundedJson.h"
 #include "engine/platform/posix/AtomicFile.h"
 
@@ -65,11 +63,9 @@ RemoteFetch JsonFileRemoteSource::Fetch() {
             return NamedRemoteFileMissing(where, log_);
         return {};
     };
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec) && !ec) return missing();
     // Read through the file layer: a disk error is an answer, never a throw,
     // and a FIFO in the file's place never blocks.
-    const FileRead read = ReadBoundedFile(PosixFiles(), file_, kMaxBytes);
+    const FileRead read = ReadBoundedFile(files_, file_, kMaxBytes);
     switch (read.status) {
         case ReadStatus::Ok:
             return RemoteValuesFromText(where, read.text, log_);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/platform/ILog.h"
+#include "engine/platform/posix/FileLayer.h"
 #include "engine/sdk/IRemoteConfig.h"
 
 namespace engine::sdk {
@@ -49,8 +50,14 @@ class JsonFileRemoteSource final : public IRemoteSource {
 public:
     static constexpr std::size_t kMaxBytes = 1u << 20;
     enum class Origin { DataFolder, Named };
-    JsonFileRemoteSource(std::filesystem::path file, ILog* log, Origin origin = Origin::DataFolder)
-        : file_(std::move(file)), log_(log), origin_(origin) {}
+    // `files` is the file system read through (a test's failing one); the
+    // real one when null.
+    JsonFileRemoteSource(std::filesystem::path file, ILog* log, Origin origin = Origin::DataFolder,
+                         IFileLayer* files = nullptr)
+        : file_(std::move(file)),
+          log_(log),
+          origin_(origin),
+          files_(files ? *files : PosixFiles()) {}
     RemoteFetch Fetch() override;
     const std::filesystem::path& file() const { return file_; }
 
@@ -58,6 +65,7 @@ private:
     std::filesystem::path file_;
     ILog* log_;
     Origin origin_;
+    IFileLayer& files_;
     std::atomic<bool> saidMissing_{false};
 };
 

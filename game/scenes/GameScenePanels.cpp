@@ -284,7 +284,8 @@ void BuildNoInternet(Parts& p) {
 }
 
 // Over everything, loading screen and input block too: the notice that the
-// stored progress is a newer version's, shown at the start when it is.
+// stored progress is a newer version's, shown at the start when it is or when
+// a newer version saves it while this one plays.
 void BuildNewerVersionNotice(Parts& p) {
     Builder& b = p.b;
     GameObject* root = b.FullScreen("NewerVersionNotice", p.canvas);

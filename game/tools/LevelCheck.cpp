@@ -62,19 +62,20 @@ LevelCheckRow CheckLevel(int level, const std::string& text, const DifficultyOpt
 }
 
 LevelCheckResult CheckLevelFolder(const std::filesystem::path& folder,
-                                  const DifficultyOptions& options) {
+                                  const DifficultyOptions& options, engine::IFileLayer& files) {
     LevelCheckResult result;
     std::vector<LevelFolder::Entry> entries;
-    if (!LevelFolder::List(folder, entries, result.error)) return result;
+    if (!LevelFolder::List(folder, entries, result.error, files)) return result;
     if (entries.empty()) {
         result.error = "no level files (level_N.json) in " + folder.string();
         return result;
     }
     // Read as the game reads its level files: the same size cap and checks.
-    const engine::FileTextResources files(folder, {std::string(kLevelResourceFolder), folder});
+    const engine::FileTextResources levels(folder, {std::string(kLevelResourceFolder), folder},
+                                           &files);
     for (const LevelFolder::Entry& entry : entries) {
         const std::string path = LevelResourcePath(entry.level);
-        const engine::TextResult text = files.Load(path);
+        const engine::TextResult text = levels.Load(path);
         if (!text.text) {
             LevelCheckRow row;
             row.level = entry.level;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/posix/FileLayer.h"
 #include "game/core/LevelData.h"
 #include "game/tools/LevelDifficulty.h"
 
@@ -37,7 +38,11 @@ struct LevelCheckResult {
 };
 
 LevelCheckRow CheckLevel(int level, const std::string& text, const DifficultyOptions& options = {});
+// Checks every level file of `folder`, read through `files` (the real file
+// system by default) as the game reads them; a file that cannot be read is
+// a row with the reason.
 LevelCheckResult CheckLevelFolder(const std::filesystem::path& folder,
-                                  const DifficultyOptions& options = {});
+                                  const DifficultyOptions& options = {},
+                                  engine::IFileLayer& files = engine::PosixFiles());
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/tools/LevelFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <system_error>
@@ -10,17 +12,23 @@
 namespace game {
 
 bool LevelFolder::Prepare(const std::vector<int>& levels, ToolLog& log) {
-    std::error_code error;
-    std::filesystem::create_directories(folder_, error);
-    if (error || !std::filesystem::is_directory(folder_, error)) {
-        log.LogError("Cannot make the output folder " + folder_.string() +
-                     (error ? ": " + error.message() : std::string()));
+    if (files_.MakeFolders(folder_) != 0) {
+        log.LogError("Cannot make the output folder " + folder_.string() + ": " +
+                     std::strerror(errno));
         return false;
     }
     if (overwrite_) return true;
     std::set<int> present;
     for (const int level : levels) {
-        if (std::filesystem::exists(folder_ / LevelFileName(level), error)) present.insert(level);
+        const std::filesystem::path file = folder_ / LevelFileName(level);
+        if (files_.Exists(file)) {
+            present.insert(level);
+        } else if (errno != ENOENT && errno != ENOTDIR) {
+            // A file that may be there is not written over.
+            log.LogError("Cannot tell whether " + file.string() + " is already there (" +
+                         std::strerror(errno) + "); nothing was written");
+            return false;
+        }
     }
     if (present.empty()) return true;
     std::string names;
@@ -56,25 +64,17 @@ bool LevelFolder::Write(const GeneratedLevel& record, ToolLog& log) {
 }
 
 bool LevelFolder::List(const std::filesystem::path& folder, std::vector<Entry>& entries,
-                       std::string& error) {
+                       std::string& error, engine::IFileLayer& files) {
     entries.clear();
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    if (ec) {
-        error = "cannot list " + folder.string() + ": " + ec.message();
+    const engine::FolderListing listing = files.List(folder);
+    if (listing.error != 0) {
+        error = "cannot list " + folder.string() + ": " + std::strerror(listing.error);
         return false;
     }
-    // Stepped by hand: the range loop's step throws on a read error.
-    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const std::filesystem::directory_entry& item = *it;
-        const std::string name = item.path().filename().string();
+    for (const std::string& name : listing.names) {
         const std::optional<int> level = LevelOfFileName(name);
         if (!level) continue;
-        entries.push_back({*level, item.path()});
-    }
-    if (ec) {
-        error = "cannot list " + folder.string() + ": " + ec.message();
-        return false;
+        entries.push_back({*level, folder / name});
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.level < b.level; });

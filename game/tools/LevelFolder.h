@@ -12,14 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/posix/FileLayer.h"
 #include "game/tools/LevelEditor.h"
 
 namespace game {
 
 class LevelFolder final : public LevelOutput {
 public:
-    LevelFolder(std::filesystem::path folder, bool overwrite)
-        : folder_(std::move(folder)), overwrite_(overwrite) {}
+    // `files` is the file system the folder is looked at through before
+    // anything is written (a test's failing one); the real one by default.
+    LevelFolder(std::filesystem::path folder, bool overwrite,
+                engine::IFileLayer& files = engine::PosixFiles())
+        : folder_(std::move(folder)), overwrite_(overwrite), files_(files) {}
 
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -31,9 +35,10 @@ public:
         std::filesystem::path file;
     };
     // The level files of a folder, by level number; other files are left out.
-    // False with the reason when the folder cannot be listed.
+    // False with the reason when the folder cannot be listed (a read error
+    // half-way too: a part of the folder is not taken for all of it).
     static bool List(const std::filesystem::path& folder, std::vector<Entry>& entries,
-                     std::string& error);
+                     std::string& error, engine::IFileLayer& files = engine::PosixFiles());
 
     // Writes `text` to `file` through a temporary file in the same folder.
     static bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text,
@@ -42,6 +47,7 @@ public:
 private:
     std::filesystem::path folder_;
     bool overwrite_;
+    engine::IFileLayer& files_;
 };
 
 }  // namespace game

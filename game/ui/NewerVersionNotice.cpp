@@ -5,8 +5,20 @@
 namespace game {
 
 void NewerVersionNotice::Start() {
+    if (panel) panel->SetActive(false);
+    ShowWhenKept();
+}
+
+void NewerVersionNotice::Update() {
+    ShowWhenKept();
+}
+
+void NewerVersionNotice::ShowWhenKept() {
+    if (shown_ || !panel) return;
     const engine::IPreferenceStore* prefs = engine().services().prefs;
-    if (panel) panel->SetActive(prefs && prefs->newerVersionKept());
+    if (!prefs || !prefs->newerVersionKept()) return;
+    shown_ = true;
+    panel->SetActive(true);
 }
 
 void NewerVersionNotice::OnClickClose() {

@@ -1,7 +1,8 @@
-// Tells the player once, at the start, when the stored progress was written
-// by a newer version of the game: it is kept as it is, and this version
-// plays from the start without saving over it. The notice closes with its
-// button and does not come back in this run.
+// Tells the player once when the stored progress was written by a newer
+// version of the game: at the start (this version then plays from the start
+// without saving over it), or as soon as the store finds that a newer
+// version saved it while this one plays (nothing more is saved). The notice
+// closes with its button and does not come back in this run.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -19,10 +20,17 @@ public:
 
     const char* typeName() const override { return "NewerVersionNotice"; }
     void Start() override;
+    void Update() override;
     // The notice's button.
     void OnClickClose();
 
     engine::Ref<engine::GameObject> panel;
+
+private:
+    // Shows the notice when the store keeps a newer version's data and it
+    // was not shown yet.
+    void ShowWhenKept();
+    bool shown_ = false;
 };
 
 }  // namespace game

@@ -150,7 +150,7 @@ std::vector<std::string> RemoveStaleTemporaries(IFileLayer& files,
                                                 const std::filesystem::path& folder,
                                                 const std::vector<std::string>& ownFiles) {
     std::vector<std::string> removed;
-    for (const std::string& name : files.List(folder)) {
+    for (const std::string& name : files.List(folder).names) {
         const std::size_t mark = name.rfind(kTemporaryMark);
         if (mark == std::string::npos) continue;
         if (std::find(ownFiles.begin(), ownFiles.end(), name.substr(0, mark)) == ownFiles.end()) {

@@ -121,12 +121,13 @@ int FaultyFileLayer::MakeFolders(const std::filesystem::path& folder) {
     PERCH_FAULT(FileOp::MakeFolders, -1);
     return inner_.MakeFolders(folder);
 }
-std::vector<std::string> FaultyFileLayer::List(const std::filesystem::path& folder) {
-    PERCH_FAULT(FileOp::List, {});
+FolderListing FaultyFileLayer::List(const std::filesystem::path& folder) {
+    if (int e = Enter(FileOp::List)) return FolderListing{.names = {}, .error = e};
     return inner_.List(folder);
 }
 bool FaultyFileLayer::Exists(const std::filesystem::path& file) {
-    Enter(FileOp::Exists);
+    // A failing lstat: nothing can be told about the name.
+    PERCH_FAULT(FileOp::Exists, false);
     return inner_.Exists(file);
 }
 

@@ -60,7 +60,7 @@ public:
     int Unlink(const std::filesystem::path& file) override;
     int SyncFolder(const std::filesystem::path& folder) override;
     int MakeFolders(const std::filesystem::path& folder) override;
-    std::vector<std::string> List(const std::filesystem::path& folder) override;
+    FolderListing List(const std::filesystem::path& folder) override;
     bool Exists(const std::filesystem::path& file) override;
 
 private:

@@ -48,14 +48,15 @@ public:
         errno = made ? made.value() : checked ? checked.value() : ENOTDIR;
         return -1;
     }
-    std::vector<std::string> List(const std::filesystem::path& folder) override {
-        std::vector<std::string> out;
+    FolderListing List(const std::filesystem::path& folder) override {
+        FolderListing out;
         std::error_code ec;
         // Stepped by hand: the range loop's step throws on a read error.
         for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
              it.increment(ec)) {
-            out.push_back(it->path().filename().string());
+            out.names.push_back(it->path().filename().string());
         }
+        if (ec) out.error = ec.value();
         return out;
     }
     bool Exists(const std::filesystem::path& file) override {

@@ -13,6 +13,11 @@
 
 namespace engine {
 
+struct FolderListing {
+    std::vector<std::string> names;
+    int error = 0;  // the errno of a listing that failed; 0 when it worked
+};
+
 class IFileLayer {
 public:
     virtual ~IFileLayer() = default;
@@ -32,9 +37,13 @@ public:
     virtual int SyncFolder(const std::filesystem::path& folder) = 0;
     // Creates the folder and its parents; 0 when it exists afterwards.
     virtual int MakeFolders(const std::filesystem::path& folder) = 0;
-    // The names of the entries in `folder` (empty when it cannot be listed).
-    virtual std::vector<std::string> List(const std::filesystem::path& folder) = 0;
-    // Whether a name exists (lstat(2) succeeds).
+    // The names of the entries in `folder`; when the folder cannot be listed
+    // (or a read of it fails half-way), `error` says why and the names are
+    // those read before.
+    virtual FolderListing List(const std::filesystem::path& folder) = 0;
+    // Whether a name exists (lstat(2) succeeds). When it does not, errno says
+    // why: ENOENT (or ENOTDIR) when nothing is there, anything else when the
+    // disk cannot tell now.
     virtual bool Exists(const std::filesystem::path& file) = 0;
 };
 

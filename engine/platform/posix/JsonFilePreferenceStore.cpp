@@ -318,6 +318,8 @@ std::string JsonFilePreferenceStore::KeepGenerations() {
             return "cannot read " + copies_[0].string() + " now to keep it as the backup (" +
                    current.why + ")";
         case CopyKind::Newer:
+            // Written meanwhile by a newer game: the writer stops saving.
+            newerFound_ = current.why;
             return copies_[0].string() + " is from a newer version of the game (" + current.why +
                    ")";
         case CopyKind::Damaged:
@@ -588,6 +590,22 @@ void JsonFilePreferenceStore::WriterLoop() {
 
         lock.lock();
         writing_ = false;
+        if (!newerFound_.empty()) {
+            // Another copy of the game, a newer version, saved the store
+            // meanwhile: as at start, it is the player's latest progress and
+            // nothing of this run is saved over it (nor is it read again).
+            LogTo(log_, LogLevel::Error,
+                  "[Prefs] " + copies_[0].string() +
+                      " was written meanwhile by a newer version of the game (" + newerFound_ +
+                      "); it is kept as it is and nothing more is saved this run");
+            newerVersion_ = true;
+            lastError_ = copies_[0].string() +
+                         " is from a newer version of the game, which this one cannot save over";
+            ++failures_;
+            lastFailedAttempt_ = attempt;
+            done_.notify_all();
+            return;
+        }
         if (error.empty()) {
             if (!lastError_.empty()) {
                 LogTo(log_, LogLevel::Info, "[Prefs] saving works again: " + copies_[0].string());

@@ -30,7 +30,9 @@
 //
 // A copy written by a newer version of the game (a higher format) is never
 // renamed, read or written over: the store starts with defaults and saves
-// nothing this run (newerVersionKept()).
+// nothing this run (newerVersionKept()). One that a newer game saves while
+// this one runs is found by the next save, which does not replace it; from
+// then on nothing more is saved this run either.
 //
 // New files are created, never opened over what is there, and links are
 // not followed: a link planted in the data folder cannot make the store
@@ -121,8 +123,9 @@ public:
     // Whether a copy newer than the one played from cannot be read yet (the
     // store then saves nothing).
     bool waitingForCopy() const;
-    // The stored data is from a newer version of the game: kept as it is,
-    // and nothing is saved this run.
+    // The stored data is from a newer version of the game (at the start, or
+    // saved by one meanwhile): kept as it is, and nothing (more) is saved
+    // this run.
     bool newerVersionKept() const override;
 
     static constexpr int kCopies = 3;
@@ -182,6 +185,8 @@ private:
                                          // startedFrom_ not read yet
     bool newerVersion_ = false;          // guarded by mutex_ once the writer runs
     bool backupUnreadableSaid_ = false;  // the writer's own
+    std::string newerFound_;             // the writer's own: why the store file
+                                         // turned out to be a newer game's
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // the writer waits on it

@@ -204,13 +204,17 @@ int MemoryFileLayer::MakeFolders(const std::filesystem::path& folder) {
     return 0;
 }
 
-std::vector<std::string> MemoryFileLayer::List(const std::filesystem::path& folder) {
+FolderListing MemoryFileLayer::List(const std::filesystem::path& folder) {
     std::lock_guard lock(mutex_);
     const std::string key = Key(folder);
-    std::vector<std::string> out;
+    FolderListing out;
+    if (!folders_.count(key)) {
+        out.error = live_.count(key) ? ENOTDIR : ENOENT;
+        return out;
+    }
     for (const auto& [name, node] : live_) {
         const std::filesystem::path p(name);
-        if (Key(p.parent_path()) == key) out.push_back(p.filename().string());
+        if (Key(p.parent_path()) == key) out.names.push_back(p.filename().string());
     }
     return out;
 }
@@ -218,7 +222,9 @@ std::vector<std::string> MemoryFileLayer::List(const std::filesystem::path& fold
 bool MemoryFileLayer::Exists(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     const std::string key = Key(file);
-    return live_.count(key) || folders_.count(key);
+    if (live_.count(key) || folders_.count(key)) return true;
+    errno = ENOENT;
+    return false;
 }
 
 void MemoryFileLayer::Put(const std::filesystem::path& file, const std::string& text) {

@@ -45,11 +45,12 @@ TEST_P(RealFileLayerTest, MakeFoldersReportsTheErrorInsteadOfThrowing) {
     EXPECT_EQ(errno, GetParam().error);
 }
 
-TEST_P(RealFileLayerTest, ListGivesNothingInsteadOfThrowing) {
+TEST_P(RealFileLayerTest, ListGivesTheErrorInsteadOfThrowing) {
     perch_test::TempFolder folder;
-    std::vector<std::string> names{"x"};
-    EXPECT_NO_THROW(names = engine::PosixFiles().List(Unusable(folder)));
-    EXPECT_TRUE(names.empty());
+    engine::FolderListing listing{.names = {"x"}};
+    EXPECT_NO_THROW(listing = engine::PosixFiles().List(Unusable(folder)));
+    EXPECT_TRUE(listing.names.empty());
+    EXPECT_EQ(listing.error, GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, RealFileLayerTest,

@@ -66,7 +66,7 @@ protected:
         // Put the newest copy back for the next case.
         store.reset();
         files.Put(kFolder / "prefs.json", newest);
-        for (const std::string& name : files.List(kFolder)) {
+        for (const std::string& name : files.List(kFolder).names) {
             if (name.find(".corrupt-") != std::string::npos) files.Unlink(kFolder / name);
         }
         ASSERT_TRUE(files.Contents(kFolder / "prefs.json.bak").has_value());
@@ -181,7 +181,7 @@ TEST_F(DamagedStoreTest, AnOldStoreWithoutProgressOverABackupThatHasSomeIsDamage
             }
         }
         files.Put(kFolder / "prefs.json", newest);
-        for (const std::string& name : files.List(kFolder)) {
+        for (const std::string& name : files.List(kFolder).names) {
             if (name.find(".corrupt-") != std::string::npos) files.Unlink(kFolder / name);
         }
     }
@@ -214,7 +214,7 @@ TEST_F(DamagedStoreTest, ACopyDamagedDuringPlayIsNotMadeTheBackup) {
     ASSERT_TRUE(backup.ok());
     EXPECT_EQ(backup.entries.at(2), (PrefEntry{"level", 9}));
     bool kept = false;
-    for (const std::string& name : files.List(kFolder)) {
+    for (const std::string& name : files.List(kFolder).names) {
         kept |= name.find("prefs.json.corrupt-") != std::string::npos;
     }
     EXPECT_TRUE(kept);

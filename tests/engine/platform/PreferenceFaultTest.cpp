@@ -382,7 +382,7 @@ TEST(PreferenceFaultTest, AStoreFromANewerVersionIsNeverRenamedReadOrWrittenOver
     const std::string newer =
         perch_test::AsNewerVersionWrites(*disk.Contents(kFolder / "prefs.json"));
     disk.Put(kFolder / "prefs.json", newer);
-    const std::vector<std::string> before = disk.List(kFolder);
+    const std::vector<std::string> before = disk.List(kFolder).names;
     for (int start = 0; start < 2; ++start) {
         MemoryLog log;
         JsonFilePreferenceStore store(Options(disk, &log));
@@ -396,8 +396,53 @@ TEST(PreferenceFaultTest, AStoreFromANewerVersionIsNeverRenamedReadOrWrittenOver
         EXPECT_NE(store.lastSaveError().find("newer version"), std::string::npos);
     }
     EXPECT_EQ(disk.Contents(kFolder / "prefs.json"), newer);
-    EXPECT_EQ(disk.List(kFolder), before);
+    EXPECT_EQ(disk.List(kFolder).names, before);
     EXPECT_EQ(LevelIn(disk, "prefs.json.bak"), 8);
+}
+
+// A newer version of the game, run beside this one, saves the store while
+// this one plays: the next save finds it and replaces nothing, and from then
+// on the store saves nothing more this run (nor reads the file again, nor
+// renames any copy), says so once and answers as at a start on it. The
+// changes stay in memory.
+TEST(PreferenceFaultTest, AStoreANewerVersionSavesMeanwhileIsNeverRenamedReadOrWrittenOver) {
+    MemoryFileLayer disk;
+    ThreeGenerations(disk);
+    FaultyFileLayer counted(disk);
+    MemoryLog log;
+    JsonFilePreferenceStore store(Options(counted, &log));
+    store.SetInt("level", 10);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(store.newerVersionKept());
+    const std::string newer =
+        perch_test::AsNewerVersionWrites(PreferencesToJson({{"level", 40}, {"coin", 9000}}));
+    disk.Put(kFolder / "prefs.json", newer);
+    const std::vector<std::string> files = disk.List(kFolder).names;
+    const std::string backups[] = {*disk.Contents(kFolder / "prefs.json.bak"),
+                                   *disk.Contents(kFolder / "prefs.json.bak2")};
+
+    store.SetInt("level", 11);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.newerVersionKept());
+    EXPECT_NE(store.lastSaveError().find("newer version"), std::string::npos);
+    EXPECT_EQ(store.GetInt("level"), 11);  // play goes on from memory
+    const int opens = counted.calls(FileOp::Open), renames = counted.calls(FileOp::Rename);
+    store.SetInt("level", 12);
+    store.Save();
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.Close());
+    EXPECT_EQ(counted.calls(FileOp::Open), opens);
+    EXPECT_EQ(counted.calls(FileOp::Rename), renames);
+    int said = 0;
+    for (const auto& line : log.Lines()) {
+        said += line.text.find("was written meanwhile by a newer version") != std::string::npos;
+    }
+    EXPECT_EQ(said, 1);
+
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json"), newer);
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json.bak"), backups[0]);
+    EXPECT_EQ(disk.Contents(kFolder / "prefs.json.bak2"), backups[1]);
+    EXPECT_EQ(disk.List(kFolder).names, files);
 }
 
 // A newer version's backup is left where it is too; the store file is saved.

@@ -1,11 +1,16 @@
 // Text resources by path: files under a root, the level folder override,
-// paths that try to leave the root, and the in-memory resources of tests.
+// paths that try to leave the root, the in-memory resources of tests, and
+// files that cannot be read.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/FileTextResources.h"
 #include "engine/platform/MemoryTextResources.h"
+#include "engine/platform/posix/FaultyFileLayer.h"
+#include "engine/platform/posix/MemoryFileLayer.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace engine {
@@ -84,6 +89,50 @@ TEST_F(TextResourcesTest, MemoryResourcesFallBackToFiles) {
     MemoryTextResources alone;
     EXPECT_FALSE(alone.Load("Data/Other"));
 }
+
+struct ReadFault {
+    const char* name;
+    FileOp op;
+    int nth;  // which call of the kind fails
+    int error;
+};
+
+class TextReadErrorTest : public ::testing::TestWithParam<ReadFault> {};
+
+// A level file that cannot be read (at its open, its stat, its first read or
+// half-way through it) is no text, with a reason naming the file and the
+// error; it is never taken for the part read before the error, and it reads
+// whole once the disk does.
+TEST_P(TextReadErrorTest, IsNoTextWithTheReasonAndNeverAShorterText) {
+    const ReadFault fault = GetParam();
+    MemoryFileLayer disk;
+    // Larger than one read, so that a read can fail half-way.
+    const std::string level = "{\"numStack\": 3" + std::string(20000, ' ') + "}";
+    disk.Put("/assets/Data/Levels/level_1.json", level);
+    FaultyFileLayer files(disk);
+    const FileTextResources text("/assets", {}, &files);
+    files.FailCall(fault.op, fault.nth, fault.error);
+    const TextResult failed = text.Load("Data/Levels/level_1");
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.error.find("'Data/Levels/level_1' cannot be read now"), std::string::npos)
+        << failed.error;
+    EXPECT_NE(failed.error.find("/assets/Data/Levels/level_1.json"), std::string::npos)
+        << failed.error;
+    EXPECT_NE(failed.error.find(std::strerror(fault.error)), std::string::npos) << failed.error;
+    files.Heal();
+    const TextResult healed = text.Load("Data/Levels/level_1");
+    ASSERT_TRUE(healed) << healed.error;
+    EXPECT_EQ(*healed.text, level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TextReadErrorTest,
+                         ::testing::Values(ReadFault{"OpenEIO", FileOp::Open, 1, EIO},
+                                           ReadFault{"OpenEACCES", FileOp::Open, 1, EACCES},
+                                           ReadFault{"OpenEMFILE", FileOp::Open, 1, EMFILE},
+                                           ReadFault{"StatEIO", FileOp::Fstat, 1, EIO},
+                                           ReadFault{"FirstReadEIO", FileOp::Read, 1, EIO},
+                                           ReadFault{"ReadHalfWayEIO", FileOp::Read, 2, EIO}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "engine/platform/FakeClock.h"
 #include "engine/platform/MemoryLog.h"
+#include "engine/platform/posix/FaultyFileLayer.h"
+#include "engine/platform/posix/MemoryFileLayer.h"
 #include "engine/sdk/AppServices.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -195,6 +199,72 @@ TEST_F(RemoteFileTest, ABrokenFileIsNamedAndIgnored) {
         EXPECT_NE(lines[0].text.find("ignored"), std::string::npos);
     }
 }
+
+struct RemoteReadFault {
+    const char* name;
+    engine::FileOp op;
+    int nth;  // which call of the kind fails
+    int error;
+};
+
+class RemoteFileReadErrorTest : public ::testing::TestWithParam<RemoteReadFault> {};
+
+// The remote values file cannot be read (at its open, its stat, a read
+// half-way): the fetch fails with one error line naming the file and the
+// error, the values already active stay, and the next fetch once the disk
+// reads again takes the file's new values.
+TEST_P(RemoteFileReadErrorTest, AFetchFailsSayingWhyAndTheActiveValuesStay) {
+    const RemoteReadFault fault = GetParam();
+    const std::filesystem::path file = "/data/perch/remote-config.json";
+    engine::MemoryFileLayer disk;
+    // Larger than one read, so that a read can fail half-way.
+    const auto values = [](bool hint) {
+        return std::string(R"({"ads_hint": )") + (hint ? "true" : "false") +
+               std::string(20000, ' ') + "}";
+    };
+    disk.Put(file, values(true));
+    engine::FaultyFileLayer files(disk);
+    engine::MemoryLog log;
+    JsonFileRemoteSource source(file, &log, JsonFileRemoteSource::Origin::DataFolder, &files);
+    AppServices app({.remoteSource = &source});
+    RemoteConfigService& remote = app.remoteConfig();
+    remote.FetchAsync(0);
+    remote.ActivateAsync();
+    app.WaitIdle();
+    ASSERT_TRUE(remote.GetValue("ads_hint").BooleanValue());
+
+    disk.Put(file, values(false));
+    files.FailCall(fault.op, fault.nth, fault.error);
+    const std::size_t mark = log.NextIndex();
+    Task<bool> failed = remote.FetchAsync(0);
+    remote.ActivateAsync();
+    app.WaitIdle();
+    EXPECT_EQ(failed.status(), TaskStatus::Faulted);
+    EXPECT_EQ(remote.Info().lastFetchStatus, FetchStatus::Failure);
+    EXPECT_TRUE(remote.GetValue("ads_hint").BooleanValue());
+    const auto lines = log.Lines(mark);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+    EXPECT_NE(lines[0].text.find(file.string()), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find(std::strerror(fault.error)), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("the file is ignored"), std::string::npos) << lines[0].text;
+
+    files.Heal();
+    Task<bool> healed = remote.FetchAsync(0);
+    remote.ActivateAsync();
+    app.WaitIdle();
+    EXPECT_EQ(healed.status(), TaskStatus::Completed);
+    EXPECT_FALSE(remote.GetValue("ads_hint").BooleanValue());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RemoteFileReadErrorTest,
+    ::testing::Values(RemoteReadFault{"OpenEIO", engine::FileOp::Open, 1, EIO},
+                      RemoteReadFault{"OpenEACCES", engine::FileOp::Open, 1, EACCES},
+                      RemoteReadFault{"StatEIO", engine::FileOp::Fstat, 1, EIO},
+                      RemoteReadFault{"FirstReadEIO", engine::FileOp::Read, 1, EIO},
+                      RemoteReadFault{"ReadHalfWayEIO", engine::FileOp::Read, 2, EIO}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A text read anywhere (the page fetches its file) goes by the file's rules,
 // its size limit included.

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/posix/FaultyFileLayer.h"
+#include "engine/platform/posix/MemoryFileLayer.h"
 #include "engine/render/Bitmap.h"
 #include "game/tools/DifficultyReport.h"
 #include "game/tools/LevelDesigner.h"
@@ -153,6 +157,36 @@ TEST_F(LevelCheckFolderTest, ReportsEachLevelAndWhyTheBadOnesFail) {
 TEST_F(LevelCheckFolderTest, AnEmptyOrMissingFolderIsAnError) {
     EXPECT_NE(CheckLevelFolder(folder).error.find("no level files"), std::string::npos);
     EXPECT_NE(CheckLevelFolder(folder / "nowhere").error.find("cannot list"), std::string::npos);
+}
+
+// The check on a failing disk: a folder that cannot be listed is an error
+// naming it and the error (a part of a listing is not taken for all of it);
+// a level file that cannot be read is a row saying so, never a level cut
+// short, and the other files are checked.
+TEST(LevelCheckReadErrorTest, WhatCannotBeReadIsSaidAndTheRestIsChecked) {
+    const fs::path folder = "/levels";
+    engine::MemoryFileLayer disk;
+    disk.Put(folder / "level_1.json", LevelDesigner::Design(0).level.ToJson());
+    disk.Put(folder / "level_2.json", LevelDesigner::Design(1).level.ToJson());
+    engine::FaultyFileLayer files(disk);
+    DifficultyOptions options;
+    options.randomGames = 8;
+    options.firstMoveStates = 0;
+
+    files.FailCall(engine::FileOp::List, 1, EIO);
+    const LevelCheckResult unlisted = CheckLevelFolder(folder, options, files);
+    EXPECT_EQ(unlisted.error, "cannot list /levels: " + std::string(std::strerror(EIO)));
+    EXPECT_TRUE(unlisted.rows.empty());
+
+    files.FailOpens(folder / "level_1.json", EIO);
+    const LevelCheckResult result = CheckLevelFolder(folder, options, files);
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.rows.size(), 2u);
+    EXPECT_FALSE(result.rows[0].readable());
+    EXPECT_NE(result.rows[0].error.find("cannot be read now"), std::string::npos)
+        << result.rows[0].error;
+    EXPECT_NE(result.rows[0].error.find(std::strerror(EIO)), std::string::npos);
+    EXPECT_TRUE(result.rows[1].solvable()) << result.rows[1].error;
 }
 
 TEST(DifficultyReportTest, TheRunningAverageSpansTenMeasuredLevels) {

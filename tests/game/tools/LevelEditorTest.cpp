@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/posix/FaultyFileLayer.h"
 #include "engine/services/HeadlessServices.h"
 #include "engine/ui/InputField.h"
 #include "game/core/LevelFile.h"
@@ -308,6 +311,27 @@ TEST_F(LevelFolderTest, NeverReplacesADesignersFileUnlessAllowed) {
     ASSERT_EQ(editor->Generate("1-2", "9"), S::Done);
     EXPECT_NE(Read(2), kept);
     EXPECT_TRUE(std::filesystem::exists(folder / "level_1.json"));
+}
+
+// When the disk cannot tell whether a level file is there (a failing stat),
+// the run is refused whole, as when the file is there: a designer's file is
+// never written over on a guess.
+TEST_F(LevelFolderTest, AFileThatCannotBeLookedAtIsNotWrittenOver) {
+    editor->output = std::make_shared<LevelFolder>(folder, false);
+    ASSERT_EQ(editor->Generate("2", "5"), S::Done);
+    const std::string kept = Read(2);
+    engine::FaultyFileLayer files(engine::PosixFiles());
+    files.FailCall(engine::FileOp::Exists, 1, EIO, -1);
+    editor->output = std::make_shared<LevelFolder>(folder, false, files);
+    EXPECT_EQ(editor->Generate("2-3", "9"), S::Failed);
+    EXPECT_EQ(Read(2), kept);
+    EXPECT_FALSE(std::filesystem::exists(folder / "level_3.json"));
+    EXPECT_NE(
+        Errors().back().find("Cannot tell whether " + (folder / "level_2.json").string() +
+                             " is already there (" + std::strerror(EIO) + "); nothing was written"),
+        std::string::npos)
+        << Errors().back();
+    editor->output.reset();
 }
 
 TEST_F(LevelFolderTest, ListsOnlyLevelFiles) {
