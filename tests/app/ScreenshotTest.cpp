@@ -118,38 +118,30 @@ protected:
     // (pick up, then fly the run over) from the settled board of `start`; `frame` ends
     // after the last move.
     std::vector<std::string> FirstLevelWin(const Shot& start, int& frame) const {
-        const game::LevelMove guided[] = {{0, 3}, {1, 3}, {0, 1}};
-        std::vector<std::vector<int>> branches;
-        for (const json& st : start.report["stacks"])
-            branches.push_back(st["types"].get<std::vector<int>>());
-        game::LevelBoard board(branches, game::PlayRules::Classic);
+        const std::vector<game::LevelMove> guided = {{0, 3}, {1, 3}, {0, 1}};
+        game::LevelBoard board(Board(start), game::PlayRules::Classic);
         for (const game::LevelMove& m : guided) EXPECT_GT(board.Move(m).birds, 0);
         EXPECT_TRUE(board.Won());
-        constexpr int kMoveFrames = 90, kPickFrames = 20;
-        std::vector<std::string> taps;
         frame = kSettledFrame;
-        for (const game::LevelMove& m : guided) {
-            taps.insert(taps.end(),
-                        {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
-            taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.to)],
-                                                    frame + kPickFrames)});
-            frame += kMoveFrames;
-        }
-        return taps;
+        return MoveTaps(start, guided, frame);
     }
 
     // The taps that play `start`'s board to its end as the solver finds it, a move a second
     // and a half from `frame` on; `frame` ends after the last move.
     std::vector<std::string> SolvingTaps(const Shot& start, int& frame) const {
-        std::vector<std::vector<int>> branches;
-        for (const json& st : start.report["stacks"])
-            branches.push_back(st["types"].get<std::vector<int>>());
         const game::SolveResult plan =
-            game::LevelSolver::Solve(game::LevelBoard(branches, game::PlayRules::Classic));
+            game::LevelSolver::Solve(game::LevelBoard(Board(start), game::PlayRules::Classic));
         EXPECT_TRUE(plan.solved());
+        return MoveTaps(start, plan.moves, frame);
+    }
+
+    // The taps that play `moves` on `start`'s branches, a move a second and a half (pick up,
+    // then fly the run over) from `frame` on; `frame` ends after the last move.
+    std::vector<std::string> MoveTaps(const Shot& start, const std::vector<game::LevelMove>& moves,
+                                      int& frame) const {
         constexpr int kMoveFrames = 90, kPickFrames = 20;
         std::vector<std::string> taps;
-        for (const game::LevelMove& m : plan.moves) {
+        for (const game::LevelMove& m : moves) {
             taps.insert(taps.end(),
                         {"--tap", TapOn(start.report["stacks"][size_t(m.from)], frame)});
             taps.insert(taps.end(), {"--tap", TapOn(start.report["stacks"][size_t(m.to)],
