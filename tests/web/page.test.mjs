@@ -361,12 +361,17 @@ describe("the page on a phone", () => {
     await shot(page, "11-turned-phone-844x390.png");
     for (const [width, height] of [[1180, 820], [390, 844]]) {
       await page.setViewportSize({ width, height });
-      // The drawing buffer: the viewport at the device's pixel ratio.
-      await waitPage(page, ([w, h]) => {
+      // The drawing buffer: the viewport at the device's pixel ratio, unless that would be
+      // more than a large phone's pixels (the tablet): then as many as that, in the
+      // viewport's shape, and never less than one a CSS pixel.
+      await waitPage(page, ([w, h, most]) => {
         const c = document.getElementById("canvas");
-        return c.width === w * devicePixelRatio && c.height === h * devicePixelRatio &&
-               devicePixelRatio === 2;
-      }, [width, height], `the canvas at ${width}x${height} x 2`, 5000);
+        if (devicePixelRatio !== 2) return false;
+        if (w * h * 4 <= most) return c.width === w * 2 && c.height === h * 2;
+        const rw = c.width / w, rh = c.height / h;
+        return Math.abs(rw - rh) < 0.01 && rw >= 1 && rw < 2 && c.width * c.height <= most * 1.01 &&
+               c.width * c.height > most * 0.98;
+      }, [width, height, 1.6e6], `the canvas at ${width}x${height}, at most 2x and 1.6 Mpx`, 5000);
       assert.equal(await turnShown(), false, `${width}x${height} plays`);
       const s = await waitState(page, settled, "a quiet board");
       await page.waitForTimeout(300);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/CanvasRatio.h"
+
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
@@ -133,10 +135,7 @@ void WebCanvas::FitViewport() {
     measure_ = false;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    // At most two drawing-buffer pixels a CSS pixel: a third (a 3x phone)
-    // costs more than twice the frame in software WebGL and shows no finer art.
-    ratio_ = std::min(kMaxPixelRatio, emscripten_get_device_pixel_ratio());
-    if (ratio_ <= 0) ratio_ = 1;
+    ratio_ = CanvasPixelRatio(emscripten_get_device_pixel_ratio(), cssW, cssH);
     double css[4] = {0, 0, 0, 0};
     perch_safe_insets(css);
     insets_ = {float(css[0] * ratio_), float(css[1] * ratio_), float(css[2] * ratio_),

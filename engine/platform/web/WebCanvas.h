@@ -19,9 +19,6 @@ namespace engine {
 
 class WebCanvas {
 public:
-    // The drawing buffer's pixels a CSS pixel at most.
-    static constexpr double kMaxPixelRatio = 2;
-
     WebCanvas() = default;
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;
