@@ -73,12 +73,7 @@ int BirdsFlying() {
     if (!gm || !tc) return 0;
     int flying = 0;
     for (game::Bird* b : gm->PoolBird()) {
-        if (!b->gameObject()->activeInHierarchy()) continue;
-        for (const engine::Tween& t : tc->GetTweener(b->transform()))
-            if (t.IsActive()) {
-                ++flying;
-                break;
-            }
+        if (b->gameObject()->activeInHierarchy() && tc->IsTweening(b->transform())) ++flying;
     }
     return flying;
 }

@@ -70,10 +70,7 @@ bool Drawn(const engine::GameObject* o) {
 
 bool InFlight(game::Bird* bird) {
     game::TweenControl* tc = game::TweenControl::GetInstance();
-    if (!tc) return false;
-    for (const engine::Tween& t : tc->GetTweener(bird->transform()))
-        if (t.IsActive()) return true;
-    return false;
+    return tc && tc->IsTweening(bird->transform());
 }
 
 // Whether anything drawn after a bird (not the bird's own overlays) lies over its body.

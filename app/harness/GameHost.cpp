@@ -186,12 +186,7 @@ int GameHost::Flying() {
     // Birds in the air: flying a tween, or on a branch and not shown yet
     // (waiting for their entry flight).
     for (game::Bird* b : gm->PoolBird()) {
-        if (!b->gameObject()->activeInHierarchy()) continue;
-        for (const engine::Tween& t : tc->GetTweener(b->transform()))
-            if (t.IsActive()) {
-                ++flying;
-                break;
-            }
+        if (b->gameObject()->activeInHierarchy() && tc->IsTweening(b->transform())) ++flying;
     }
     for (game::Stack* st : gm->LstStack())
         for (game::Bird* b : st->lstCurBird)

@@ -182,6 +182,14 @@ std::vector<Tween> TweenControl::GetTween(Transform* node) const {
     return list ? *list : std::vector<Tween>{};
 }
 
+bool TweenControl::IsTweening(Transform* node) const {
+    const std::vector<Tween>* list = TweenerRegistry().Find(IdOf(node));
+    if (!list) return false;
+    for (const Tween& t : *list)
+        if (t.IsActive()) return true;
+    return false;
+}
+
 std::vector<Tween> TweenControl::GetTweener(Transform* node) const {
     const std::vector<Tween>* list = TweenerRegistry().Find(IdOf(node));
     return list ? *list : std::vector<Tween>{};

@@ -72,6 +72,8 @@ public:
     // --- queries: a copy of the node's list; empty when it has no entry ---
     std::vector<engine::Tween> GetTween(engine::Transform* node) const;
     std::vector<engine::Tween> GetTweener(engine::Transform* node) const;
+    // Whether a tween filed under the node is running (a bird in the air).
+    bool IsTweening(engine::Transform* node) const;
 
     // --- kill (complete: bring each tween to its end, running its
     // completion, before killing it) ---

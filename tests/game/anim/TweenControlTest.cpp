@@ -93,6 +93,24 @@ TEST_F(TweenControlTest, ALongLivedNodesListsDoNotGrowWithItsFinishedTweens) {
     EXPECT_EQ(fired, 200);
 }
 
+// A node is in the air while a move filed under it runs: not before, not after it ends,
+// not once it is killed, and never for a node with no entry or only a finished move.
+TEST_F(TweenControlTest, IsTweeningWhileAMoveFiledUnderTheNodeRuns) {
+    Transform* node = Node();
+    EXPECT_FALSE(tc->IsTweening(node));
+    tc->Move(node, {4, 0, 0}, 1);
+    EXPECT_TRUE(tc->IsTweening(node));
+    Frames(70);
+    EXPECT_FALSE(tc->IsTweening(node));
+    EXPECT_EQ(Tweeners(node), 1u);  // a finished move still listed does not count
+
+    tc->Move(node, {0, 0, 0}, 1);
+    Frames(16);
+    EXPECT_TRUE(tc->IsTweening(node));
+    tc->KillTweener(node, false);
+    EXPECT_FALSE(tc->IsTweening(node));
+}
+
 TEST_F(TweenControlTest, KillTweenOnANodeWithOnlyTweenersStopsNothing) {
     Transform* node = Node();
     Tween move = tc->Move(node, {4, 0, 0}, 1);
